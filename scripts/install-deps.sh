@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
+# Only missing packages are installed. Groups: build (compiler, CMake, tests),
+# gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
+# fuzz (clang with libFuzzer), all (everything).
+set -euo pipefail
+
+group_packages() {
+  case "$1" in
+    build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
+    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream" ;;
+    windows) echo "g++-mingw-w64-x86-64 wine64" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    *) echo "unknown group $1" >&2; exit 2 ;;
+  esac
+}
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(build gui)
+if [ "${groups[0]}" = all ]; then groups=(build gui windows fuzz); fi
+
+missing=()
+for g in "${groups[@]}"; do
+  for p in $(group_packages "$g"); do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi

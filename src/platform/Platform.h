@@ -1,0 +1,74 @@
+#pragma once
+// The machine as the core sees it: files, short names, the program folder,
+// process start, the registry and the script dialect. One implementation per
+// operating system (posix/, win32/); tests bring a fake.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace ombrix {
+
+class ScriptDialect;
+
+// Window style codes as the process start understands them.
+enum class WindowStyle : int { NormalFocus = 1, MaximizedFocus = 3 };
+
+// What is started: an ordinary program, or a command script that runs in the
+// command interpreter (in a console or terminal window of its own).
+enum class StartKind { Program, Script };
+
+// A registry value as read: its type code and its raw bytes (at most 1024).
+struct RegistryValue {
+    std::uint32_t type = 0;
+    std::string data;
+};
+
+constexpr std::uint32_t kHkeyLocalMachine = 0x80000002u;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The folder that holds the running program, without a trailing separator
+    // (unless it is a root, which some systems report with one).
+    virtual std::string ProgramFolder() const = 0;
+    // The process's current folder (relative names are looked up against it).
+    virtual std::string CurrentFolder() const = 0;
+
+    // Presence of an ordinary file: not a folder, not hidden, not a system file.
+    // A lookup that cannot be made is a failure with its own description.
+    virtual Result<bool> IsFilePresent(const std::string& path) const = 0;
+    // Last modification time in a unit that orders correctly; nullopt if unknown.
+    virtual std::optional<std::int64_t> ModificationTime(const std::string& path) const = 0;
+
+    // The whole file as bytes.
+    virtual Result<std::string> ReadFile(const std::string& path) const = 0;
+    // Create or truncate, write all bytes, flush them to the disk, close.
+    virtual Status WriteFile(const std::string& path, const std::string& bytes) = 0;
+    // Replace `path` atomically by a file holding `bytes` (a new file renamed
+    // over the old one), so that a reader of the old file keeps its own text.
+    virtual Status ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    virtual Status RemoveFile(const std::string& path) = 0;
+    virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
+
+    // The short (8.3) form of an existing path; the empty text when it does not
+    // exist. Systems without short names give the path itself when it exists.
+    virtual std::string ShortPathName(const std::string& path) const = 0;
+
+    // Start a command line as a new process and never wait for it.
+    virtual Status StartProcess(const std::string& commandLine, WindowStyle style,
+                                StartKind kind = StartKind::Program) = 0;
+
+    // Read one registry value (root, key, value name). nullopt when the key
+    // cannot be opened or the value cannot be read; systems without a
+    // registry always give nullopt.
+    virtual std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
+                                                           const std::string& valueName) const = 0;
+
+    virtual const ScriptDialect& Dialect() const = 0;
+};
+
+}  // namespace ombrix

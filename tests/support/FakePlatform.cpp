@@ -1,0 +1,100 @@
+#include "FakePlatform.h"
+
+namespace ombrix::test {
+
+FakePlatform::FakePlatform(Kind kind) : kind_(kind) {
+    if (kind == Kind::Windows) {
+        dialect_ = std::make_unique<BatchDialect>();
+        programFolder = "C:\\Apps\\Ombrix";
+        currentFolder = "C:\\Apps\\Ombrix";
+    } else {
+        dialect_ = std::make_unique<ShDialect>();
+        programFolder = "/opt/ombrix";
+        currentFolder = "/opt/ombrix";
+    }
+}
+
+std::string FakePlatform::Resolve(const std::string& path) const {
+    if (path.empty()) return path;
+    if (kind_ == Kind::Windows) {
+        if (path.size() >= 2 && path[1] == ':') return path;
+        if (path[0] == '\\') return path;
+        return currentFolder + "\\" + path;
+    }
+    if (path[0] == '/') return path;
+    return currentFolder + "/" + path;
+}
+
+Result<bool> FakePlatform::IsFilePresent(const std::string& path) const {
+    if (Fails(FakeOp::Exists, path)) return Failure{"Device unavailable: " + path};
+    std::string p = Resolve(path);
+    return files.count(p) != 0 && folders.count(p) == 0 && hidden.count(p) == 0;
+}
+
+std::optional<std::int64_t> FakePlatform::ModificationTime(const std::string& path) const {
+    auto it = times.find(Resolve(path));
+    if (it == times.end()) return std::nullopt;
+    return it->second;
+}
+
+Result<std::string> FakePlatform::ReadFile(const std::string& path) const {
+    if (Fails(FakeOp::Read, path)) return Failure{"Input past end of file: " + path};
+    auto it = files.find(Resolve(path));
+    if (it == files.end()) return Failure{"File not found: " + path};
+    return it->second;
+}
+
+Status FakePlatform::WriteFile(const std::string& path, const std::string& bytes) {
+    if (Fails(FakeOp::Write, path)) return Failure{"Disk full: " + path};
+    files[Resolve(path)] = bytes;
+    return {};
+}
+
+Status FakePlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    if (Fails(FakeOp::Replace, path)) return Failure{"Permission denied: " + path};
+    files[Resolve(path)] = bytes;
+    return {};
+}
+
+Status FakePlatform::RemoveFile(const std::string& path) {
+    if (Fails(FakeOp::Remove, path)) return Failure{"Permission denied: " + path};
+    if (files.erase(Resolve(path)) == 0) return Failure{"File not found: " + path};
+    return {};
+}
+
+Status FakePlatform::RenameFile(const std::string& from, const std::string& to) {
+    if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
+    auto it = files.find(Resolve(from));
+    if (it == files.end()) return Failure{"File not found: " + from};
+    if (files.count(Resolve(to)) != 0 && kind_ == Kind::Windows) return Failure{"File already exists: " + to};
+    std::string bytes = it->second;
+    files.erase(it);
+    files[Resolve(to)] = bytes;
+    return {};
+}
+
+std::string FakePlatform::ShortPathName(const std::string& path) const {
+    shortNameQueries.push_back(path);
+    auto it = shortNames.find(path);
+    if (it != shortNames.end()) return it->second;
+    std::string p = Resolve(path);
+    if (files.count(p) != 0 || folders.count(p) != 0) return kind_ == Kind::Posix ? path : path;
+    return {};
+}
+
+Status FakePlatform::StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) {
+    if (Fails(FakeOp::Start, commandLine)) return Failure{"The system cannot find the file specified."};
+    started.push_back({commandLine, style, kind});
+    return {};
+}
+
+std::optional<RegistryValue> FakePlatform::ReadRegistryValue(std::uint32_t root, const std::string& key,
+                                                             const std::string& valueName) const {
+    registryReads.push_back(key + "|" + valueName);
+    if (kind_ != Kind::Windows) return std::nullopt;
+    auto it = registry.find(std::to_string(root) + "\\" + key + "|" + valueName);
+    if (it == registry.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace ombrix::test

@@ -1,0 +1,78 @@
+#pragma once
+// An in-memory machine for the core's tests: files with modification times,
+// short names, started processes, registry values and injected faults. Speaks
+// the Windows batch dialect or the POSIX sh dialect.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "scripts/ScriptDialect.h"
+
+namespace ombrix::test {
+
+enum class FakeOp { Exists, Read, Write, Replace, Remove, Rename, Start };
+
+class FakePlatform : public Platform {
+public:
+    enum class Kind { Windows, Posix };
+    explicit FakePlatform(Kind kind = Kind::Windows);
+
+    // --- what the test sets up ---
+    std::string programFolder;
+    std::string currentFolder;
+    std::map<std::string, std::string> files;             // path -> bytes
+    std::map<std::string, std::int64_t> times;            // path -> modification time
+    std::set<std::string> folders;                        // paths that are folders
+    std::set<std::string> hidden;                         // paths of hidden or system files
+    std::map<std::string, std::string> shortNames;        // path -> short form
+    std::map<std::string, RegistryValue> registry;        // "root\\key|value" -> value
+    // Faults: the n-th call (counting from 1) of an operation fails, or a
+    // predicate on the path decides.
+    std::function<bool(FakeOp, const std::string& path)> failWhen;
+
+    struct Started {
+        std::string commandLine;
+        WindowStyle style;
+        StartKind kind;
+    };
+    // --- what the test reads back ---
+    std::vector<Started> started;
+    mutable std::vector<std::string> registryReads;  // "key|value" in order read
+    mutable std::vector<std::string> shortNameQueries;
+
+    void AddFile(const std::string& path, const std::string& bytes = "", std::int64_t time = 0) {
+        files[path] = bytes;
+        times[path] = time;
+    }
+    bool Has(const std::string& path) const { return files.count(path) != 0; }
+
+    // --- Platform ---
+    std::string ProgramFolder() const override { return programFolder; }
+    std::string CurrentFolder() const override { return currentFolder; }
+    Result<bool> IsFilePresent(const std::string& path) const override;
+    std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
+    Result<std::string> ReadFile(const std::string& path) const override;
+    Status WriteFile(const std::string& path, const std::string& bytes) override;
+    Status ReplaceFile(const std::string& path, const std::string& bytes) override;
+    Status RemoveFile(const std::string& path) override;
+    Status RenameFile(const std::string& from, const std::string& to) override;
+    std::string ShortPathName(const std::string& path) const override;
+    Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
+    std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
+                                                   const std::string& valueName) const override;
+    const ScriptDialect& Dialect() const override { return *dialect_; }
+
+private:
+    bool Fails(FakeOp op, const std::string& path) const { return failWhen && failWhen(op, path); }
+    // Relative names are looked up against the current folder.
+    std::string Resolve(const std::string& path) const;
+    Kind kind_;
+    std::unique_ptr<ScriptDialect> dialect_;
+};
+
+}  // namespace ombrix::test

@@ -1,0 +1,87 @@
+// A stand-in for the outside programs that Ombrix starts (compiler, players,
+// extractor, editors, viewers). It records what it was given (argument
+// vector, working folder, standard input) and writes what the real program
+// would leave behind, so that a whole flow can be watched.
+//
+// The record goes to the file named by OMBRIX_RECORD (appended), one block
+// per run:
+//   begin <role>
+//   cwd <hex>
+//   arg <hex>          (one line per argument after the program name)
+//   stdin <hex>        (players only)
+//   end
+// Text is hex-encoded so that any byte survives.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef OMBRIX_STANDIN_ROLE
+#define OMBRIX_STANDIN_ROLE "viewer"
+#endif
+
+namespace {
+
+std::string Hex(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string role = OMBRIX_STANDIN_ROLE;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string input;
+    if (role == "player") {
+        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    }
+
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    if (const char* record = std::getenv("OMBRIX_RECORD")) {
+        std::ofstream log(record, std::ios::binary | std::ios::app);
+        log << "begin " << role << "\n";
+        log << "cwd " << Hex(cwd) << "\n";
+        for (const auto& a : args) log << "arg " << Hex(a) << "\n";
+        if (role == "player") log << "stdin " << Hex(input) << "\n";
+        log << "end\n";
+    }
+
+    // The first argument that is not a switch names the game or source.
+    std::string base;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-Include" || a == "-Height" || a == "-CharSet") {
+            ++i;
+            continue;
+        }
+        if (!a.empty() && a[0] == '-') continue;
+        base = a;
+        break;
+    }
+    if (role == "compiler" && !base.empty()) {
+        WriteText(base + ".lis", "Ombril compiler stand-in listing for " + base + "\r\n");
+        WriteText(base + ".ocd", "OCODE stand-in game " + base + "\r\n");
+    } else if (role == "extractor" && !base.empty()) {
+        std::string output = base + ".txt";
+        for (const auto& a : args)
+            if (a.rfind("-OF", 0) == 0) output = a.substr(3);
+        WriteText(output, "Player text of " + base + "\r\n");
+    }
+    return 0;
+}
