@@ -37,6 +37,7 @@ enum class ControlKind {
     Line,       // a horizontal separator line
     DriveList,  // a list of drives (roots) to pick from
     FolderTree, // a tree of folders on the chosen drive
+    Picture,    // a fixed picture (the program's icon or logo)
 };
 
 class Form;
@@ -77,6 +78,12 @@ public:
 class Line : public Control {
 public:
     explicit Line(std::string name) : Control(ControlKind::Line, std::move(name)) {}
+};
+
+class Picture : public Control {
+public:
+    explicit Picture(std::string name) : Control(ControlKind::Picture, std::move(name)) {}
+    std::string image;  // which picture: "icon" or "logo"
 };
 
 class Button : public Control {

@@ -41,6 +41,13 @@ public:
     // Presence of an ordinary file: not a folder, not hidden, not a system file.
     // A lookup that cannot be made is a failure with its own description.
     virtual Result<bool> IsFilePresent(const std::string& path) const = 0;
+    // Presence of a folder (for the folder tree).
+    virtual bool IsFolderPresent(const std::string& path) const = 0;
+    // The folders directly inside `path`, names only, sorted.
+    virtual std::vector<std::string> SubFolders(const std::string& path) const = 0;
+    // The drives to pick from: "c:" style names on Windows; on POSIX the
+    // file system's root "/" and the user's home folder.
+    virtual std::vector<std::string> Drives() const = 0;
     // Last modification time in a unit that orders correctly; nullopt if unknown.
     virtual std::optional<std::int64_t> ModificationTime(const std::string& path) const = 0;
 

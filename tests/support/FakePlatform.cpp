@@ -7,10 +7,12 @@ FakePlatform::FakePlatform(Kind kind) : kind_(kind) {
         dialect_ = std::make_unique<BatchDialect>();
         programFolder = "C:\\Apps\\Ombrix";
         currentFolder = "C:\\Apps\\Ombrix";
+        drives = {"a:", "c:", "d:"};
     } else {
         dialect_ = std::make_unique<ShDialect>();
         programFolder = "/opt/ombrix";
         currentFolder = "/opt/ombrix";
+        drives = {"/", "/home/author"};
     }
 }
 
@@ -29,6 +31,20 @@ Result<bool> FakePlatform::IsFilePresent(const std::string& path) const {
     if (Fails(FakeOp::Exists, path)) return Failure{"Device unavailable: " + path};
     std::string p = Resolve(path);
     return files.count(p) != 0 && folders.count(p) == 0 && hidden.count(p) == 0;
+}
+
+std::vector<std::string> FakePlatform::SubFolders(const std::string& path) const {
+    std::vector<std::string> out;
+    std::string prefix = path;
+    char sep = kind_ == Kind::Windows ? '\\' : '/';
+    if (prefix.empty() || prefix.back() != sep) prefix += sep;
+    for (const auto& f : folders) {
+        if (f.size() <= prefix.size() || f.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = f.substr(prefix.size());
+        if (!rest.empty() && rest.back() == sep) rest.pop_back();
+        if (!rest.empty() && rest.find(sep) == std::string::npos) out.push_back(rest);
+    }
+    return out;
 }
 
 std::optional<std::int64_t> FakePlatform::ModificationTime(const std::string& path) const {

@@ -30,6 +30,7 @@ public:
     std::set<std::string> folders;                        // paths that are folders
     std::set<std::string> hidden;                         // paths of hidden or system files
     std::map<std::string, std::string> shortNames;        // path -> short form
+    std::vector<std::string> drives;                      // what Drives() gives
     std::map<std::string, RegistryValue> registry;        // "root\\key|value" -> value
     // Faults: the n-th call (counting from 1) of an operation fails, or a
     // predicate on the path decides.
@@ -55,6 +56,9 @@ public:
     std::string ProgramFolder() const override { return programFolder; }
     std::string CurrentFolder() const override { return currentFolder; }
     Result<bool> IsFilePresent(const std::string& path) const override;
+    bool IsFolderPresent(const std::string& path) const override { return folders.count(path) != 0; }
+    std::vector<std::string> SubFolders(const std::string& path) const override;
+    std::vector<std::string> Drives() const override { return drives; }
     std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
     Result<std::string> ReadFile(const std::string& path) const override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;

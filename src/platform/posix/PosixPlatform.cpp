@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "platform/Native.h"
 
@@ -128,6 +130,34 @@ Result<bool> PosixPlatform::IsFilePresent(const std::string& path) const {
     if (!S_ISREG(st.st_mode)) return false;
     std::string name = Basename(path);
     return !(name.empty() || name[0] == '.');
+}
+
+bool PosixPlatform::IsFolderPresent(const std::string& path) const {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> PosixPlatform::SubFolders(const std::string& path) const {
+    std::vector<std::string> out;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string full = path;
+        if (full.empty() || full.back() != '/') full += '/';
+        full += name;
+        if (IsFolderPresent(full)) out.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> PosixPlatform::Drives() const {
+    std::vector<std::string> out{"/"};
+    if (const char* home = std::getenv("HOME"); home && *home && std::string(home) != "/") out.push_back(home);
+    return out;
 }
 
 std::optional<std::int64_t> PosixPlatform::ModificationTime(const std::string& path) const {

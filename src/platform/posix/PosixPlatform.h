@@ -24,6 +24,9 @@ public:
     std::string ProgramFolder() const override;
     std::string CurrentFolder() const override;
     Result<bool> IsFilePresent(const std::string& path) const override;
+    bool IsFolderPresent(const std::string& path) const override;
+    std::vector<std::string> SubFolders(const std::string& path) const override;
+    std::vector<std::string> Drives() const override;
     std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
     Result<std::string> ReadFile(const std::string& path) const override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
