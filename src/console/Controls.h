@@ -241,6 +241,13 @@ public:
     explicit DriveList(std::string name) : Control(ControlKind::DriveList, std::move(name)) {}
     std::vector<std::string> drives;
     std::string drive;
+    // From code or by the user's pick: runs the change operation when the
+    // drive changes.
+    void SetDrive(const std::string& d) {
+        if (d == drive) return;
+        drive = d;
+        if (onChange) onChange();
+    }
     std::function<void()> onChange;
 };
 
@@ -250,6 +257,13 @@ class FolderTree : public Control {
 public:
     explicit FolderTree(std::string name) : Control(ControlKind::FolderTree, std::move(name)) {}
     std::string path;
+    // From code or by the user's pick: runs the change operation when the
+    // path changes.
+    void SetPath(const std::string& p) {
+        if (p == path) return;
+        path = p;
+        if (onChange) onChange();
+    }
     std::function<void()> onChange;
 };
 
