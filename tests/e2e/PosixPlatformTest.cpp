@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "platform/posix/PosixPlatform.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+TEST(PosixPlatform, PresenceFindsOrdinaryVisibleFilesOnly) {
+    TempFolder dir;
+    dir.Write("game.omb", "x");
+    dir.Write(".hidden.omb", "x");
+    std::filesystem::create_directory(dir / "folder.omb");
+    PosixPlatform p;
+    EXPECT_TRUE(p.IsFilePresent((dir / "game.omb").string()).value());
+    EXPECT_FALSE(p.IsFilePresent((dir / ".hidden.omb").string()).value());
+    EXPECT_FALSE(p.IsFilePresent((dir / "folder.omb").string()).value());
+    EXPECT_FALSE(p.IsFilePresent((dir / "missing").string()).value());
+    EXPECT_FALSE(p.IsFilePresent("").value());
+    EXPECT_FALSE(p.IsFilePresent((dir / "game.omb/below").string()).value());
+    EXPECT_FALSE(p.IsFilePresent(std::string(5000, 'a')).value());
+    EXPECT_TRUE(p.IsFolderPresent((dir / "folder.omb").string()));
+    EXPECT_EQ(p.ShortPathName((dir / "game.omb").string()), (dir / "game.omb").string());
+    EXPECT_EQ(p.ShortPathName((dir / "nothing").string()), "");
+}
+
+TEST(PosixPlatform, FileOperationsReportTheirOwnFailures) {
+    TempFolder dir;
+    PosixPlatform p;
+    const std::string file = (dir / "a.txt").string();
+    ASSERT_TRUE(p.WriteFile(file, "one\r\n"));
+    EXPECT_EQ(p.ReadFile(file).value(), "one\r\n");
+    ASSERT_TRUE(p.ReplaceFile(file, "two"));
+    EXPECT_EQ(ReadAll(file), "two");
+    EXPECT_TRUE(p.ModificationTime(file).has_value());
+    ASSERT_TRUE(p.RenameFile(file, (dir / "b.txt").string()));
+    EXPECT_FALSE(p.RenameFile(file, (dir / "c.txt").string()).ok());
+    auto missing = p.ReadFile(file);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.description().find("a.txt"), std::string::npos);
+    EXPECT_FALSE(p.RemoveFile(file).ok());
+    EXPECT_FALSE(p.WriteFile((dir / "no/such/folder.txt").string(), "x").ok());
+    EXPECT_TRUE(p.RemoveFile((dir / "b.txt").string()));
+    // Nothing but the files we made is left behind by the replacements.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.str()));
+}
+
+TEST(PosixPlatform, CommandLinesSplitBackIntoTheQuotedWords) {
+    ShDialect sh;
+    const std::vector<std::string> words = {"/bin/x y", "it's", "\"q\"", "$HOME", "a\\b", "", "tab\there"};
+    std::string line;
+    for (const auto& w : words) line += (line.empty() ? "" : " ") + sh.QuotePath(w);
+    EXPECT_EQ(PosixPlatform::SplitCommandLine(line), words);
+    EXPECT_EQ(PosixPlatform::SplitCommandLine("a  \"b c\" d\\ e"), (std::vector<std::string>{"a", "b c", "d e"}));
+}
+
+TEST(PosixPlatform, StartingAMissingProgramIsAFailureNotASuccess) {
+    PosixPlatform p;
+    Status st = p.StartProcess("'/no/such/program' arg", WindowStyle::NormalFocus, StartKind::Program);
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.description().find("/no/such/program"), std::string::npos);
+    EXPECT_FALSE(p.StartProcess("", WindowStyle::NormalFocus, StartKind::Program).ok());
+}
+
+TEST(PosixPlatform, ScriptsRunInATerminalWhenOneIsChosen) {
+    PosixPlatform none{PosixPlatform::Options{std::nullopt, "none"}};
+    EXPECT_EQ(none.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
+              (std::vector<std::string>{"sh", "/p/s.sh"}));
+    PosixPlatform xterm{PosixPlatform::Options{std::nullopt, "xterm"}};
+    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
+              (std::vector<std::string>{"xterm", "-maximized", "-e", "sh", "/p/s.sh"}));
+    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::NormalFocus),
+              (std::vector<std::string>{"xterm", "-e", "sh", "/p/s.sh"}));
+}
+
+TEST(PosixPlatform, ProgramFolderIsTheFolderOfTheRunningProgram) {
+    PosixPlatform p;
+    std::string folder = p.ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ombrix_e2e_tests"));
+}
