@@ -55,10 +55,15 @@ TEST_F(ScriptRun, ARunningScriptKeepsItsOwnTextWhenTheNextRunReplacesIt) {
     // The first script waits for a marker file, then runs the stand-in; the
     // second run replaces the script file meanwhile.
     const std::string marker = program.str() + "/go";
+    const std::string running = program.str() + "/running";
     ScriptBuilder first(platform.Dialect());
+    first.Raw(": > ").Quoted(running).EndLine();
     first.Raw("while [ ! -e ").Quoted(marker).Raw(" ]; do sleep 0.05; done").EndLine();
     first.Quoted(kTools + "/standin-viewer").Raw(" first").EndLine();
     ASSERT_TRUE(RunCommandScript(platform, first.text(), {}, WindowStyle::NormalFocus));
+    for (int i = 0; i < 1000 && !std::filesystem::exists(running); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(running));
 
     ScriptBuilder second(platform.Dialect());
     second.Quoted(kTools + "/standin-viewer").Raw(" second").EndLine();
