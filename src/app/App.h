@@ -22,7 +22,7 @@ public:
 struct App {
     App(Platform& p, UserInterface& u, SettingsPlace where) : platform(p), ui(u), place(std::move(where)) {}
     App(Platform& p, UserInterface& u)
-        : platform(p), ui(u), place{p.ProgramFolder(), p.Dialect().Separator(), p.Dialect().HasDrives()} {}
+        : platform(p), ui(u), place{p.DataFolder(), p.Dialect().Separator(), p.Dialect().HasDrives()} {}
 
     Settings settings;
     Platform& platform;

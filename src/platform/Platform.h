@@ -35,6 +35,10 @@ public:
     // The folder that holds the running program, without a trailing separator
     // (unless it is a root, which some systems report with one).
     virtual std::string ProgramFolder() const = 0;
+    // The folder that holds the settings file and the script file: the
+    // program's own folder when it can be written, else the user's own
+    // configuration folder (a system-wide install).
+    virtual std::string DataFolder() const { return ProgramFolder(); }
     // The process's current folder (relative names are looked up against it).
     virtual std::string CurrentFolder() const = 0;
 

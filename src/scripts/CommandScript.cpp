@@ -74,7 +74,7 @@ std::string UnsafeNameMessage(const std::string& text) {
 
 std::string ScriptFilePath(const Platform& platform) {
     const ScriptDialect& dialect = platform.Dialect();
-    std::string path = platform.ProgramFolder();
+    std::string path = platform.DataFolder();
     path += dialect.Separator();
     path += dialect.ScriptFileName();
     return path;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "platform/posix/PosixPlatform.h"
@@ -80,4 +82,39 @@ TEST(PosixPlatform, ProgramFolderIsTheFolderOfTheRunningProgram) {
     std::string folder = p.ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(std::filesystem::exists(folder + "/ombrix_e2e_tests"));
+}
+
+TEST(PosixPlatform, ReadOnlyProgramFolderKeepsSettingsAndScriptInTheUsersFolder) {
+    TempFolder program;
+    TempFolder user;
+    PosixPlatform writable{PosixPlatform::Options{program.str(), "none", user.str() + "/cfg"}};
+    EXPECT_EQ(writable.DataFolder(), program.str());
+
+    // A folder this user cannot write: as root, look from an unprivileged
+    // child process.
+    ::chmod(program.str().c_str(), 0555);
+    ::chmod(user.str().c_str(), 0777);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        PosixPlatform p{PosixPlatform::Options{program.str(), "none", user.str() + "/cfg"}};
+        std::string folder = p.DataFolder();
+        bool made = std::filesystem::is_directory(folder);
+        std::string out = folder + (made ? "|made" : "|missing");
+        ssize_t n = ::write(fds[1], out.data(), out.size());
+        ::_exit(n == static_cast<ssize_t>(out.size()) ? 0 : 4);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(program.str().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), user.str() + "/cfg|made");
 }

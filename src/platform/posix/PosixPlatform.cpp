@@ -112,6 +112,25 @@ PosixPlatform::PosixPlatform(Options options)
 
 std::string PosixPlatform::ProgramFolder() const { return programFolder_; }
 
+std::string PosixPlatform::DataFolder() const {
+    if (::access(programFolder_.c_str(), W_OK) == 0) return programFolder_;
+    std::string folder;
+    if (options_.userFolder) {
+        folder = *options_.userFolder;
+    } else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+        folder = std::string(config) + "/ombrix";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::string(home) + "/.config/ombrix";
+    } else {
+        return programFolder_;
+    }
+    // Create the folder and its parents as needed.
+    for (std::size_t p = 1; p <= folder.size(); ++p) {
+        if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0755);
+    }
+    return folder;
+}
+
 std::string PosixPlatform::CurrentFolder() const {
     std::string buf(PATH_MAX, '\0');
     if (!::getcwd(buf.data(), buf.size())) return ".";

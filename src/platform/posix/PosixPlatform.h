@@ -17,11 +17,14 @@ public:
         // The terminal that runs scripts: empty to look for one on the PATH
         // (x-terminal-emulator, then xterm), "none" to run sh without a window.
         std::string terminal;
+        // Overrides the user's own configuration folder (tests).
+        std::optional<std::string> userFolder;
     };
     PosixPlatform() : PosixPlatform(Options{}) {}
     explicit PosixPlatform(Options options);
 
     std::string ProgramFolder() const override;
+    std::string DataFolder() const override;
     std::string CurrentFolder() const override;
     Result<bool> IsFilePresent(const std::string& path) const override;
     bool IsFolderPresent(const std::string& path) const override;
