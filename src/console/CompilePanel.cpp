@@ -1,25 +1,114 @@
 #include "console/CompilePanel.h"
 
 #include "dialogs/IncludeDialogs.h"
+#include "scripts/CommandScript.h"
 
 namespace ombrix {
+namespace {
+
+void Setup(Control& c, const char* caption, const char* toolTip, Rect rect) {
+    c.caption = caption;
+    c.toolTip = toolTip;
+    c.rect = rect;
+}
+
+}  // namespace
+
+std::string EditorNotFoundMessage(const std::string& editorPath) {
+    return "Text Editor program " + editorPath +
+           " not found. Please correct program location in Settings menu or select 'Notepad' option.";
+}
 
 CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
+    // Positions in twips within the panel (about 6600 by 5400), or within
+    // the frame that holds the control.
+    Setup(Label1, "Ombril source code file", "", {120, 120, 3000, 255});
+    Setup(txtFname, "", "Name of source code file to be compiled", {120, 400, 3900, 285});
+    Setup(btnBrowse, "&Browse", "open a file-browse dialog box to select desired source code file",
+          {4140, 355, 1100, 375});
+    Setup(btnCompile, "&Compile", "Compile the select source code file using any options settings below",
+          {5340, 355, 1140, 375});
+    Setup(chkHideC, "H&ide Options", "Remove the options from view (but options remain as set)",
+          {120, 840, 2000, 255});
+
+    Setup(fraFormat, "Game File Format", "Set format of compiled game files", {120, 1200, 2700, 1260});
+    Setup(chkDebug, "&Debug", "The game is compiled with extra information required for playing in debug mode",
+          {150, 300, 2400, 255});
+    Setup(optFormat.Add(2), "&Packed", "The game text is stored in compressed, unreadable, form in the .dat file ",
+          {150, 600, 2400, 255});
+    Setup(optFormat.Add(0), "&Normal", "The game text is stored in normal, readable, form in the .dat file ",
+          {150, 900, 2400, 255});
+
+    Setup(fraMsgOption, "Compiler Message Options", "Set format of compiler message file", {2940, 1200, 3540, 1260});
+    Setup(optEditor.Add(3), "Use N&otepad", "Display compiler messages in Windows Notepad", {150, 300, 3200, 255});
+    Setup(optEditor.Add(1), "Use my text &Editor", "Display compiler messages in text editor (see Options)",
+          {150, 600, 3200, 255});
+    Setup(chkFullsource, "List &full sourcecode", "Print ALL the game source code in compiler message file",
+          {150, 900, 3200, 255});
+
+    Setup(fraCharset, "Source Character Set",
+          "Tell compiler if source code was written with text editor which uses non-standard character set",
+          {120, 2580, 2700, 1260});
+    Setup(optCharset.Add(2), "Macintosh", "Source file uses Apple MacIntosh extended character set",
+          {150, 300, 2400, 255});
+    Setup(optCharset.Add(1), "ISO", "Source file uses extended \"ISO\" character set", {150, 600, 2400, 255});
+    Setup(optCharset.Add(0), "Normal", "Normal Windows/DOS text format", {150, 900, 2400, 255});
+
+    Setup(fraIncludes, "'Include' Folders Search List", "", {2940, 2580, 3540, 2700});
+    Setup(lstInclude, "",
+          "(Optional) List of file folders to search for any $included source files not in same folder as the "
+          "source file",
+          {150, 300, 3240, 1800});
+    Setup(btnModifyIncludes, "&Modify", "Add, remove or change file folders listed", {2190, 2220, 1200, 375});
+
+    Setup(lblCmdline, "Command Lines", "", {120, 3960, 2700, 255});
+    Setup(txtCmdline, "",
+          "(Unmodifiable) Informational display of commands required to compile source file with specified "
+          "options",
+          {120, 4230, 2700, 1050});
+
+    // Tab order: file name and actions first, then the option frames.
     Register(Label1);
     Register(txtFname);
     Register(btnBrowse);
     Register(btnCompile);
+    Register(chkHideC);
+    Register(fraFormat);
+    Register(chkDebug, &fraFormat);
+    RegisterGroup(optFormat, &fraFormat);
+    Register(fraMsgOption);
+    Register(optEditor[3], &fraMsgOption);
+    Register(optEditor[1], &fraMsgOption);
+    Register(chkFullsource, &fraMsgOption);
+    Register(fraCharset);
+    Register(optCharset[2], &fraCharset);
+    Register(optCharset[1], &fraCharset);
+    Register(optCharset[0], &fraCharset);
     Register(fraIncludes);
     Register(lstInclude, &fraIncludes);
     Register(btnModifyIncludes, &fraIncludes);
-    Register(fraFormat);
-    Register(fraMsgOption);
-    Register(fraCharset);
     Register(lblCmdline);
     Register(txtCmdline);
-    Register(chkHideC);
+
+    // The design state: options hidden behind a ticked Hide Options box, the
+    // command label and box never shown.
     txtFname.SetInitialText("mygame.omb");
+    chkHideC.SetInitialTicked(true);
+    for (Control* c : OptionControls()) c->visible = false;
+    lblCmdline.visible = false;
+    txtCmdline.visible = false;
+    txtCmdline.multiLine = true;
+    txtCmdline.readOnly = true;
+    optFormat.SetSelectedQuietly(0);
+    optEditor.SetSelectedQuietly(3);
+    optCharset.SetSelectedQuietly(0);
+
     txtFname.onChange = [this] { BuildCompileScript(); };
+    chkDebug.onClick = [this] { BuildCompileScript(); };
+    chkFullsource.onClick = [this] { BuildCompileScript(); };
+    optFormat.onClick = [this](int) { BuildCompileScript(); };
+    optCharset.onClick = [this](int) { BuildCompileScript(); };
+    optEditor.onClick = [this](int) { BuildCompileScript(); };
     btnCompile.onClick = [this] { btnCompile_Click(); };
     btnBrowse.onClick = [this] { btnBrowse_Click(); };
     btnModifyIncludes.onClick = [this] { btnModifyIncludes_Click(app_, *this); };
@@ -27,9 +116,136 @@ CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
 
 std::vector<Control*> CompilePanel::OptionControls() { return {&fraIncludes, &fraFormat, &fraMsgOption, &fraCharset}; }
 
-void CompilePanel::BuildCompileScript() {}
-void CompilePanel::CompilePanelShown() {}
-void CompilePanel::btnCompile_Click() {}
-void CompilePanel::btnBrowse_Click() {}
+void CompilePanel::BuildCompileScript() {
+    Platform& platform = app_.platform;
+    const Settings& settings = app_.settings;
+    const FileNameParts parts = SplitFileName(txtFname.text(), platform);
+
+    ScriptBuilder b(platform.Dialect());
+    b.Preamble(parts);
+
+    b.Quoted(settings.CompilerPath);
+    for (const std::string& folder : lstInclude.items) b.Raw(" -Include ").Quoted(platform.ShortPathName(folder));
+    b.Raw(" ").Bare(parts.ScriptBaseName);
+    if (optFormat.IsSelected(2)) b.Raw(" -Pack");
+    if (chkDebug.ticked()) b.Raw(" -Debug");
+    if (chkFullsource.ticked()) b.Raw(" -Full");
+    if (optCharset.IsSelected(1)) b.Raw(" -CharSet ISO");
+    if (optCharset.IsSelected(2)) b.Raw(" -CharSet Mac");
+    b.Raw(" -List -Height 0").EndLine();
+
+    if (optEditor.IsSelected(1))
+        b.Quoted(settings.EditorPath).Raw(" ");
+    else
+        b.Raw(platform.Dialect().TextViewer());
+    b.Bare(parts.ScriptBaseName + ".lis").EndLine();
+
+    b.Raw("exit").EndLine();
+
+    scriptSafe_ = b.safe();
+    unsafeText_ = b.unsafeText();
+    txtCmdline.SetText(b.text());
+}
+
+void CompilePanel::CompilePanelShown() {
+    if (app_.settings.EditorPath.empty()) {
+        optEditor[1].enabled = false;
+        optEditor.Select(3);
+    } else {
+        optEditor[1].enabled = true;
+    }
+}
+
+void CompilePanel::btnBrowse_Click() {
+    std::string chosen = app_.ui.OpenFileDialog("Select source code file",
+                                                "Source File (*.omb)|*.omb|All Files (*.*)|*.*", txtFname.text());
+    if (!chosen.empty()) txtFname.SetText(chosen);
+}
+
+std::optional<bool> CompilePanel::Present(const std::string& path) {
+    Result<bool> present = app_.platform.IsFilePresent(path);
+    if (!present) {
+        app_.ui.Message(present.description(), MessageIcon::Exclamation);
+        return std::nullopt;
+    }
+    return present.value();
+}
+
+void CompilePanel::btnCompile_Click() {
+    BuildCompileScript();
+    Platform& platform = app_.platform;
+    const Settings& settings = app_.settings;
+    const FileNameParts parts = SplitFileName(txtFname.text(), platform);
+
+    // The source: the .omb file, else the .ombril file.
+    std::string source = parts.Stem + ".omb";
+    auto found = Present(source);
+    if (!found) return;
+    if (!*found) {
+        source = parts.Stem + ".ombril";
+        found = Present(source);
+        if (!found) return;
+        if (!*found) {
+            app_.ui.Message("Ombril source code file \"" + parts.Stem + ".omb(ril)\" not found");
+            return;
+        }
+    }
+
+    // A game newer than the source may mean unsaved edits.
+    const std::string game = parts.Stem + ".ocd";
+    auto gamePresent = Present(game);
+    if (!gamePresent) return;
+    if (*gamePresent) {
+        auto gameTime = platform.ModificationTime(game);
+        auto sourceTime = platform.ModificationTime(source);
+        if (gameTime && sourceTime && *gameTime > *sourceTime) {
+            MessageAnswer answer = app_.ui.MessageBox(
+                "The current compiled game is newer than the currently saved version of the source code file."
+                " If you are editing the source code file, you may need to save it to disk before running this "
+                "compile.\r\n\r\nDo you want to recompile the game now?",
+                MessageButtons::YesNo, MessageIcon::None, "Game newer than Source");
+            if (answer != MessageAnswer::Yes) return;
+        }
+    }
+
+    if (optEditor.IsSelected(1)) {
+        bool editorFound = false;
+        if (!settings.EditorPath.empty()) {
+            auto p = Present(settings.EditorPath);
+            if (!p) return;
+            editorFound = *p;
+        }
+        if (!editorFound) {
+            app_.ui.Message(EditorNotFoundMessage(settings.EditorPath));
+            return;
+        }
+    }
+
+    bool compilerFound = false;
+    if (!settings.CompilerPath.empty()) {
+        auto p = Present(settings.CompilerPath);
+        if (!p) return;
+        compilerFound = *p;
+    }
+    if (!compilerFound) {
+        app_.ui.Message("Ombril compiler program " + settings.CompilerPath +
+                        " not found. Please check program location in Settings menu.");
+        return;
+    }
+
+    // A name that would be cut apart or change what the script runs is
+    // refused before anything is written.
+    if (!scriptSafe_) {
+        app_.ui.Message(UnsafeNameMessage(unsafeText_));
+        return;
+    }
+
+    const ScriptDialect& dialect = platform.Dialect();
+    const std::string le = dialect.LineEnd();
+    Status run = RunCommandScript(platform, txtCmdline.text(),
+                                  {le + dialect.PauseLine() + le, le + dialect.ExitLine() + le},
+                                  WindowStyle::NormalFocus);
+    if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
+}
 
 }  // namespace ombrix

@@ -1,5 +1,8 @@
 #pragma once
 // The Compile panel: the compiler script, its options and the Compile action.
+#include <optional>
+#include <string>
+
 #include "console/Panel.h"
 
 namespace ombrix {
@@ -12,15 +15,20 @@ public:
     TextBox txtFname{"txtFname"};
     Button btnBrowse{"btnBrowse"};
     Button btnCompile{"btnCompile"};
+    CheckBox chkHideC{"chkHideC"};
+    Frame fraFormat{"fraFormat"};
+    CheckBox chkDebug{"chkDebug"};
+    OptionGroup optFormat{"optFormat"};  // 0 normal, 2 packed
+    Frame fraMsgOption{"fraMsgOption"};
+    OptionGroup optEditor{"optEditor"};  // 1 my text editor, 3 Notepad
+    CheckBox chkFullsource{"chkFullsource"};
+    Frame fraCharset{"fraCharset"};
+    OptionGroup optCharset{"optCharset"};  // 0 normal, 1 ISO, 2 Macintosh
     Frame fraIncludes{"fraIncludes"};
     ListBox lstInclude{"lstInclude"};
     Button btnModifyIncludes{"btnModifyIncludes"};
-    Frame fraFormat{"fraFormat"};
-    Frame fraMsgOption{"fraMsgOption"};
-    Frame fraCharset{"fraCharset"};
     Label lblCmdline{"lblCmdline"};
     TextBox txtCmdline{"txtCmdline"};
-    CheckBox chkHideC{"chkHideC"};
 
     TextBox& FileBox() override { return txtFname; }
     CheckBox& HideBox() override { return chkHideC; }
@@ -34,6 +42,22 @@ public:
     void CompilePanelShown();
     void btnCompile_Click();
     void btnBrowse_Click();
+
+    // Whether every name in the current script reaches its program unchanged
+    // and harmless; otherwise the first name that does not.
+    bool scriptSafe() const { return scriptSafe_; }
+    const std::string& unsafeText() const { return unsafeText_; }
+
+private:
+    // Presence of an ordinary file; nullopt (after telling the user) when the
+    // lookup itself failed.
+    std::optional<bool> Present(const std::string& path);
+
+    bool scriptSafe_ = true;
+    std::string unsafeText_;
 };
+
+// The message for a text editor that is not set or not found.
+std::string EditorNotFoundMessage(const std::string& editorPath);
 
 }  // namespace ombrix

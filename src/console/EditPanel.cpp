@@ -1,18 +1,48 @@
 #include "console/EditPanel.h"
 
+#include "console/CompilePanel.h"
+#include "scripts/CommandScript.h"
+
 namespace ombrix {
+namespace {
+
+void Setup(Control& c, const char* caption, const char* toolTip, Rect rect) {
+    c.caption = caption;
+    c.toolTip = toolTip;
+    c.rect = rect;
+}
+
+}  // namespace
 
 EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
-    optEditWith.Add(0);
-    optEditWith.Add(1);
+    // Positions in twips within the panel, or within the frame.
+    Setup(Label4, "Ombril source code file", "", {120, 120, 3000, 255});
+    Setup(txtFnameE, "", "Name of source code file you wish to create or edit", {120, 400, 3900, 285});
+    Setup(btnBrowseE, "&Browse", "open a file-browse dialog box to select desired source code file",
+          {4140, 355, 1100, 375});
+    Setup(btnEdit, "&Edit", "Open the specified file in text editor program", {5340, 355, 1140, 375});
+    Setup(chkHideE, "H&ide Options", "Remove the options from view (but options remain as set)",
+          {120, 840, 2000, 255});
+    Setup(fraEditor, "Text Editor",
+          "Edit file with text editor program (if set in Settings) or Windows' Notepad editor",
+          {120, 1200, 3900, 960});
+    Setup(optEditWith.Add(0), "&My Text Editor", "edit the file with the text editor program specified in Settings",
+          {150, 300, 3500, 255});
+    Setup(optEditWith.Add(1), "Windows &Notepad", "Use Windows Notepad rather than editor specified in Settings",
+          {150, 600, 3500, 255});
+
     Register(Label4);
     Register(txtFnameE);
     Register(btnBrowseE);
     Register(btnEdit);
+    Register(chkHideE);
     Register(fraEditor);
     RegisterGroup(optEditWith, &fraEditor);
-    Register(chkHideE);
+
+    // The design state: options hidden behind a ticked Hide Options box.
     txtFnameE.SetInitialText("mygame.omb");
+    chkHideE.SetInitialTicked(true);
+    fraEditor.visible = false;
     optEditWith.SetSelectedQuietly(0);
     btnEdit.onClick = [this] { btnEdit_Click(); };
     btnBrowseE.onClick = [this] { btnBrowseE_Click(); };
@@ -20,8 +50,63 @@ EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
 
 std::vector<Control*> EditPanel::OptionControls() { return {&fraEditor}; }
 
-void EditPanel::EditPanelShown() {}
-void EditPanel::btnEdit_Click() {}
-void EditPanel::btnBrowseE_Click() {}
+void EditPanel::EditPanelShown() {
+    if (app_.settings.EditorPath.empty()) {
+        optEditWith[0].enabled = false;
+        optEditWith.Select(1);
+    } else {
+        optEditWith[0].enabled = true;
+    }
+}
+
+void EditPanel::btnEdit_Click() {
+    Platform& platform = app_.platform;
+    const std::string editor = app_.settings.EditorPath;
+    const std::string name = txtFnameE.text();
+    const bool useEditor = !optEditWith.IsSelected(1);
+
+    if (optEditWith.IsSelected(0)) {
+        bool found = false;
+        if (!editor.empty()) {
+            Result<bool> present = platform.IsFilePresent(editor);
+            if (!present) {
+                app_.ui.Message(present.description(), MessageIcon::Exclamation);
+                return;
+            }
+            found = present.value();
+        }
+        if (!found) {
+            app_.ui.Message(EditorNotFoundMessage(editor));
+            return;
+        }
+    }
+
+    // The file name reaches the editor as its one argument, unchanged; a name
+    // that cannot be passed that way is refused.
+    const ScriptDialect& dialect = platform.Dialect();
+    ScriptBuilder b(dialect);
+    if (useEditor) {
+        b.Check(editor);
+        b.Check(name);
+        b.Raw(dialect.QuoteArgument(editor)).Raw(" ").Raw(dialect.QuoteArgument(name));
+    } else {
+        b.Check(name);
+        b.Raw(dialect.TextViewer()).Raw(dialect.TextViewerArgument(name));
+    }
+    if (!b.safe()) {
+        app_.ui.Message(UnsafeNameMessage(b.unsafeText()));
+        return;
+    }
+
+    Status started = platform.StartProcess(b.text(), WindowStyle::NormalFocus, StartKind::Program);
+    if (!started) app_.ui.Message(started.description(), MessageIcon::Exclamation);
+}
+
+void EditPanel::btnBrowseE_Click() {
+    std::string chosen = app_.ui.OpenFileDialog(
+        "Select source code file", "Source File (*.omb)|*.omb|Included Source File (*.i)|*.i|All Files (*.*)|*.*",
+        txtFnameE.text());
+    if (!chosen.empty()) txtFnameE.SetText(chosen);
+}
 
 }  // namespace ombrix

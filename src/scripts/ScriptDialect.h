@@ -35,6 +35,13 @@ public:
     virtual std::string PauseLine() const = 0;
     virtual std::string ExitLine() const = 0;
 
+    // A path in quotes on a command line that is started directly as a
+    // program, without the command interpreter: nothing in it is expanded.
+    virtual std::string QuoteArgument(const std::string& path) const { return QuotePath(path); }
+    // A file name as it follows TextViewer() on a command line started
+    // directly, so that the viewer gets it as its one file name.
+    virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(name); }
+
     // The first character of `text` that this dialect can never pass through
     // a script or command line unchanged and harmless, or '\0' when there is
     // none.
@@ -53,6 +60,11 @@ public:
     std::string QuotePath(const std::string& path) const override;
     std::string BareWord(const std::string& word) const override;
     std::string TextViewer() const override { return "notepad "; }
+    // A program's own command line is not expanded, so "%" stays single.
+    std::string QuoteArgument(const std::string& path) const override { return "\"" + path + "\""; }
+    // Notepad takes the whole rest of its command line, blanks included, as
+    // the one file name.
+    std::string TextViewerArgument(const std::string& name) const override { return name; }
     std::string ScriptCommandLine(const std::string& scriptPath) const override;
     std::string PauseLine() const override { return "pause"; }
     std::string ExitLine() const override { return "exit"; }
