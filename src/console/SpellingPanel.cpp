@@ -317,7 +317,7 @@ void SpellingPanel::btnExtract_Click() {
         auto exists = Present(output);
         if (!exists) return;
         if (*exists) {
-            Say("Output file \"" + output + "\" exists. " + kOverwriteHint);
+            Say("Output file \"" + output + "\" exists. " + OverwriteHint);
             return;
         }
     }

@@ -22,7 +22,7 @@ struct ExtractOptions {
 };
 
 // The text that ends both output-exists messages.
-inline constexpr const char* kOverwriteHint =
+inline constexpr const char* OverwriteHint =
     "If you wish to overwrite it tick the 'Overwrite existing output file' option and then click the Extract "
     "button again.";
 

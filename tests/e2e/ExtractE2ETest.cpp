@@ -103,7 +103,7 @@ TEST_F(ExtractE2ETest, ExtractsBesideTheSourceOpensTheOutputAndKeepsItAfterwards
     panel->btnExtract.Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Output file \"" + (sources / "mygame").string() + ".txt\" exists. " +
-                                       std::string(kOverwriteHint));
+                                       std::string(OverwriteHint));
     EXPECT_FALSE(fs::exists(script));
     EXPECT_EQ(ReadAll(output), text);
     EXPECT_EQ(test::ReadRecord(record.string()).size(), 2u);

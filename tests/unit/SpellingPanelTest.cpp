@@ -285,7 +285,7 @@ struct RefusalCase {
 };
 
 TEST_F(SpellingPanelTest, ExtractRefusesWithOneMessageAndWritesNothing) {
-    const std::string hint = kOverwriteHint;
+    const std::string hint = OverwriteHint;
     const auto source = [](FakePlatform& f, Settings&) { f.AddFile("C:\\games\\mygame.omb"); };
     const auto none = [](SpellingPanel&) {};
     const RefusalCase cases[] = {
@@ -295,8 +295,12 @@ TEST_F(SpellingPanelTest, ExtractRefusesWithOneMessageAndWritesNothing) {
              s.ExtractorPath.clear();
          },
          none, "Omex program  not found. Please check program location settings."},
-        {"extractor missing, source missing too",
-         [](FakePlatform& f, Settings&) { f.files.erase(kOmex); }, none,
+        {"extractor, word processor and source missing",
+         [](FakePlatform& f, Settings&) {
+             f.files.erase(kOmex);
+             f.files.erase(kWord);
+         },
+         none,
          "Omex program c:\\ombril\\programs\\omex.exe not found. Please check program location settings."},
         {"extractor location is a folder",
          [&](FakePlatform& f, Settings& s) {
@@ -464,7 +468,7 @@ TEST_F(SpellingPanelTest, LongSourceIsCheckedByItsLongOutputName) {
     auto& p = Start("C:\\games\\adventure.omb");
     p.btnExtract.Click();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, std::string("Output file \"C:\\games\\adventure.txt\" exists. ") + kOverwriteHint);
+    EXPECT_EQ(ui.messages[0].text, std::string("Output file \"C:\\games\\adventure.txt\" exists. ") + OverwriteHint);
 }
 
 TEST_F(SpellingPanelTest, AFailedRunShowsItsDescription) {
