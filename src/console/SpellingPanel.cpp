@@ -1,28 +1,334 @@
 #include "console/SpellingPanel.h"
 
+#include <iterator>
+
 namespace ombrix {
+namespace {
+
+struct OptionText {
+    const char* caption;
+    const char* toolTip;
+    const char* switchText;
+};
+
+const OptionText kCodes[] = {
+    {"Fo&rmat Output with the Codes",
+     "Use the Ombril formatting codes to format the output as Ombril would display them in the game", " -FF"},
+    {"&Print Format Codes in Output", "Show the formatting codes in the output file as they appear in the source code file",
+     " -FD"},
+    {"Remo&ve codes from Output", "Remove the formatting codes from the output file", " -FR"},
+};
+
+const OptionText kParams[] = {
+    {"Convert to words (&Uppercase)", "Display parameter codes as uppercase words (eg $o=OBJECT)", " -PC"},
+    {"Convert to words (in &Quote-marks)", "Display parameter codes as words in quotemarks (eg $o='object')", " -PQ"},
+    {"Pri&nt codes in Output", "Display the codes as they appear in the source code file", " -PD"},
+    {"Re&move codes from Output", "Don't show the codes at all in the output file", " -PR"},
+};
+
+constexpr int kCodesCount = static_cast<int>(std::size(kCodes));
+constexpr int kParamsCount = static_cast<int>(std::size(kParams));
+
+// A control's look at design time.
+void Design(Control& c, const char* caption, const char* toolTip, Rect rect) {
+    c.caption = caption;
+    c.toolTip = toolTip;
+    c.rect = rect;
+}
+
+// An output name that names nothing: empty, or blanks only.
+bool NamesNothing(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
 
 SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
+    for (int i = 0; i < kCodesCount; ++i) optCodes.Add(i);
+    for (int i = 0; i < kParamsCount; ++i) optParam.Add(i);
+
+    // Tab order; the frames' controls follow their frame.
     Register(Label3);
     Register(txtFnameS);
     Register(btnBrowseS);
     Register(btnExtract);
     Register(fraOutputFile);
+    Register(chkOutputfile, &fraOutputFile);
+    Register(lblDefaultFilename, &fraOutputFile);
+    Register(txtFnameO, &fraOutputFile);
+    Register(btnBrowseO, &fraOutputFile);
+    Register(lblDefname, &fraOutputFile);
+    Register(chkOverwrite, &fraOutputFile);
+    Register(chkAutoOpen, &fraOutputFile);
     Register(fraCodes);
+    RegisterGroup(optCodes, &fraCodes);
     Register(fraParam);
+    RegisterGroup(optParam, &fraParam);
     Register(chkLineNum);
     Register(lblCmdlineS);
     Register(txtCmdlineS);
     Register(chkHideS);
+
+    // Layout in twips. The panel is one column: the source name with its
+    // buttons, the output frame, the two code frames and the line-number box.
+    // The command label and box sit beside the code frames and are never shown.
+    clientRect = {0, 0, 6600, 5400};
+    Design(Label3, "Ombril source code file", "", {120, 60, 2760, 255});
+    Design(chkHideS, "H&ide Options", "Remove the options from view (but options remain as set)",
+           {4740, 60, 1740, 255});
+    Design(txtFnameS, "", "Name of source code file from which you want to extract text to spellcheck",
+           {120, 375, 3600, 285});
+    Design(btnBrowseS, "&Browse", "open a file-browse dialog box to select desired source code file",
+           {3840, 330, 1200, 375});
+    Design(btnExtract, "&Extract", "Extract the text from the specified file", {5160, 330, 1320, 375});
+
+    Design(fraOutputFile, "Output File",
+           "Output file will contain the player text from the game source code file selected above",
+           {120, 780, 6360, 1620});
+    Design(chkOutputfile, "&Choose a name for output file",
+           "Select this option if you want to name the output file yourself", {120, 270, 3900, 255});
+    Design(lblDefaultFilename, "Output filename", "", {120, 600, 1800, 255});
+    Design(txtFnameO, "", "Name of file to store extracted text", {1980, 570, 2940, 285});
+    Design(btnBrowseO, "Brow&se", "open a file-browse dialog box to select a text file", {5040, 525, 1200, 375});
+    Design(lblDefname, "(default=<sourcefile>.txt)",
+           "By default output file will be given the same name as the source code file but with \".txt\" "
+           "appended to it.",
+           {120, 600, 6120, 255});
+    Design(chkOverwrite, "&Overwrite any existing file with same name",
+           "Select this option if you're sure its OK to overwrite an existing file with the same name as that "
+           "chosen for the extract output file",
+           {120, 975, 6120, 255});
+    Design(chkAutoOpen, "Automatically open output file in &Wordprocessor",
+           "After text is extracted, open the output file immediately in your wordprocessing program so you can "
+           "spellcheck it",
+           {120, 1260, 6120, 255});
+
+    Design(fraCodes, "Formatting Codes",
+           "Specify how the Ombril formatting codes (eg: $p, $n) are displayed in the output file",
+           {120, 2460, 4440, 1140});
+    for (int i = 0; i < kCodesCount; ++i)
+        Design(optCodes[i], kCodes[i].caption, kCodes[i].toolTip, {120, 270 + 270 * i, 4200, 255});
+    Design(fraParam, "Parameter Codes", "Specify how Ombril parameter codes (eg: $1, $o) appear in output file",
+           {120, 3660, 4440, 1410});
+    for (int i = 0; i < kParamsCount; ++i)
+        Design(optParam[i], kParams[i].caption, kParams[i].toolTip, {120, 270 + 270 * i, 4200, 255});
+    Design(chkLineNum, "&Don't show line numbers in output file",
+           "Don't list the sourcecode line number for each paragraph onleft side of output file",
+           {120, 5115, 6360, 255});
+
+    Design(lblCmdlineS, "Command Lines", "", {4680, 2520, 1800, 255});
+    Design(txtCmdlineS, "",
+           "(Information-only display) List of the MSDOS commands which will be executed when 'Extract' button "
+           "is clicked",
+           {4680, 2805, 1800, 2265});
+
+    // Design states.
     txtFnameS.SetInitialText("mygame.omb");
-    txtFnameS.onChange = [this] { BuildExtractScript(); };
+    lblDefname.italic = true;
+    lblDefaultFilename.visible = false;
+    txtFnameO.visible = false;
+    btnBrowseO.visible = false;
+    chkAutoOpen.SetInitialTicked(true);
+    optCodes.SetSelectedQuietly(0);
+    optParam.SetSelectedQuietly(0);
+    txtCmdlineS.multiLine = true;
+    txtCmdlineS.readOnly = true;
+    txtCmdlineS.SetInitialText("(text)");
+    lblCmdlineS.visible = false;
+    txtCmdlineS.visible = false;
+    // The window opens with the options hidden until start-up applies the
+    // saved Hide Options state.
+    chkHideS.SetInitialTicked(true);
+    for (Control* c : OptionControls()) c->visible = false;
+
+    txtFnameS.onChange = [this] { txtFnameS_Change(); };
+    txtFnameO.onChange = [this] { txtFnameO_Change(); };
+    btnBrowseS.onClick = [this] { btnBrowseS_Click(); };
+    btnBrowseO.onClick = [this] { btnBrowseO_Click(); };
     btnExtract.onClick = [this] { btnExtract_Click(); };
+    chkOutputfile.onClick = [this] { chkOutputfile_Click(); };
+    chkOverwrite.onClick = [this] { chkOverwrite_Click(); };
+    chkLineNum.onClick = [this] { chkLineNum_Click(); };
+    chkAutoOpen.onClick = [this] { chkAutoOpen_Click(); };
+    optCodes.onClick = [this](int index) { optCodes_Click(index); };
+    optParam.onClick = [this](int index) { optParam_Click(index); };
 }
 
 std::vector<Control*> SpellingPanel::OptionControls() { return {&fraOutputFile, &fraCodes, &fraParam, &chkLineNum}; }
 
-void SpellingPanel::BuildExtractScript() {}
-void SpellingPanel::SpellingPanelShown() {}
-void SpellingPanel::btnExtract_Click() {}
+void SpellingPanel::BuildExtractScript() {
+    const Settings& s = app_.settings;
+    parts_ = SplitFileName(txtFnameS.text(), app_.platform);
+    ScriptBuilder b(app_.platform.Dialect());
+    b.Preamble(parts_);
+
+    // The extractor runs in the source's folder and gets the base name.
+    b.Quoted(s.ExtractorPath).Raw(" ").Bare(parts_.ScriptBaseName);
+    b.Raw(options_.OverwriteSwitch)
+        .Raw(options_.FormatCodesSwitch)
+        .Raw(options_.ParamCodesSwitch)
+        .Raw(options_.LineNumberSwitch);
+    if (chkOutputfile.ticked()) {
+        // "-OF" and the name make one argument, quoted as a whole when the
+        // name needs it.
+        b.Check(txtFnameO.text());
+        b.Raw("  ").Bare("-OF" + txtFnameO.text());
+    }
+    b.EndLine();
+
+    if (chkAutoOpen.ticked()) {
+        std::string output = chkOutputfile.ticked() ? txtFnameO.text() : DefaultOutputName();
+        b.Quoted(s.WordProcessorPath).Raw("  ").Bare(output).EndLine();
+    }
+
+    scriptSafe_ = b.safe();
+    unsafeText_ = b.unsafeText();
+    txtCmdlineS.SetText(b.text());
+}
+
+void SpellingPanel::SpellingPanelShown() {
+    if (app_.settings.WordProcessorPath.empty()) {
+        chkAutoOpen.enabled = false;
+        chkAutoOpen.SetTicked(false);
+    } else {
+        // A word processor named since the box was disabled makes it
+        // available again; the user decides whether to tick it.
+        chkAutoOpen.enabled = true;
+    }
+}
+
+void SpellingPanel::txtFnameS_Change() {
+    BuildExtractScript();
+    lblDefname.caption = "(Default= " + DefaultOutputName() + ")";
+}
+
+void SpellingPanel::txtFnameO_Change() { BuildExtractScript(); }
+
+void SpellingPanel::chkOutputfile_Click() {
+    const bool own = chkOutputfile.ticked();
+    lblDefaultFilename.visible = own;
+    txtFnameO.visible = own;
+    btnBrowseO.visible = own;
+    lblDefname.visible = !own;
+    if (own) {
+        if (txtFnameO.text().empty()) txtFnameO.SetText(DefaultOutputName());
+    } else {
+        lblDefname.caption = "(Default= " + DefaultOutputName() + ")";
+    }
+    BuildExtractScript();
+}
+
+void SpellingPanel::chkOverwrite_Click() {
+    options_.OverwriteSwitch = chkOverwrite.ticked() ? " -OO" : "";
+    BuildExtractScript();
+}
+
+void SpellingPanel::chkLineNum_Click() {
+    options_.LineNumberSwitch = chkLineNum.ticked() ? " -NL" : "";
+    BuildExtractScript();
+}
+
+void SpellingPanel::chkAutoOpen_Click() { BuildExtractScript(); }
+
+void SpellingPanel::optCodes_Click(int Index) {
+    if (Index < 0 || Index >= kCodesCount) return;
+    options_.FormatCodesSwitch = kCodes[Index].switchText;
+    BuildExtractScript();
+}
+
+void SpellingPanel::optParam_Click(int Index) {
+    if (Index < 0 || Index >= kParamsCount) return;
+    options_.ParamCodesSwitch = kParams[Index].switchText;
+    BuildExtractScript();
+}
+
+void SpellingPanel::btnBrowseS_Click() {
+    std::string name = app_.ui.OpenFileDialog("Select source code file", "Source File (*.omb)|*.omb|All Files (*.*)|*.*",
+                                              txtFnameS.text());
+    if (!name.empty()) txtFnameS.SetText(name);
+}
+
+void SpellingPanel::btnBrowseO_Click() {
+    std::string name = app_.ui.OpenFileDialog("Select text file", "Source File (*.txt)|*.txt|All Files (*.*)|*.*",
+                                              txtFnameO.text());
+    if (!name.empty()) txtFnameO.SetText(name);
+}
+
+std::optional<bool> SpellingPanel::Present(const std::string& path) {
+    Result<bool> found = app_.platform.IsFilePresent(path);
+    if (!found) {
+        app_.ui.Message(found.description(), MessageIcon::Exclamation);
+        return std::nullopt;
+    }
+    return found.value();
+}
+
+void SpellingPanel::btnExtract_Click() {
+    BuildExtractScript();
+    const Settings& s = app_.settings;
+
+    // The extractor.
+    if (s.ExtractorPath.empty()) {
+        Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
+        return;
+    }
+    auto extractor = Present(s.ExtractorPath);
+    if (!extractor) return;
+    if (!*extractor) {
+        Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
+        return;
+    }
+
+    // The word processor, only when the output is to be opened in it.
+    if (chkAutoOpen.ticked()) {
+        const std::string message = "Wordprocessing program " + s.WordProcessorPath +
+                                    " not found. Please change the program location in the Settings menu or just "
+                                    "turn off 'open in wordprocessor' option on this panel.";
+        if (s.WordProcessorPath.empty()) {
+            Say(message);
+            return;
+        }
+        auto wordProcessor = Present(s.WordProcessorPath);
+        if (!wordProcessor) return;
+        if (!*wordProcessor) {
+            Say(message);
+            return;
+        }
+    }
+
+    // The source, as .omb or .ombril.
+    auto omb = Present(parts_.Stem + ".omb");
+    if (!omb) return;
+    if (!*omb) {
+        auto ombril = Present(parts_.Stem + ".ombril");
+        if (!ombril) return;
+        if (!*ombril) {
+            Say("Ombril source code file \"" + parts_.Stem + ".omb(ril)\" not found");
+            return;
+        }
+    }
+
+    // The output: a chosen name must name something, and an existing output
+    // is kept unless overwriting is allowed.
+    if (chkOutputfile.ticked() && NamesNothing(txtFnameO.text())) {
+        Say("Please type a name for the output file, or clear the 'Choose a name for output file' option.");
+        return;
+    }
+    if (!chkOverwrite.ticked()) {
+        const std::string output = chkOutputfile.ticked() ? txtFnameO.text() : parts_.Stem + ".txt";
+        auto exists = Present(output);
+        if (!exists) return;
+        if (*exists) {
+            Say("Output file \"" + output + "\" exists. " + OverwriteHint);
+            return;
+        }
+    }
+
+    if (!scriptSafe_) {
+        Say(UnsafeNameMessage(unsafeText_));
+        return;
+    }
+
+    Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus);
+    if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
+}
 
 }  // namespace ombrix
