@@ -261,6 +261,16 @@ std::optional<bool> SpellingPanel::Present(const std::string& path) {
     return found.value();
 }
 
+std::string SpellingPanel::OutputLookupPath(const std::string& name) const {
+    // The script changes to the source's folder before the extractor runs,
+    // so a relative output name is written there: that is where an existing
+    // file would be overwritten.
+    const ScriptDialect& d = app_.platform.Dialect();
+    const bool absolute =
+        !name.empty() && (name[0] == d.Separator() || (d.HasDrives() && name.size() >= 2 && name[1] == ':'));
+    return absolute ? name : parts_.Drive + parts_.Folder + name;
+}
+
 void SpellingPanel::btnExtract_Click() {
     BuildExtractScript();
     const Settings& s = app_.settings;
@@ -314,7 +324,7 @@ void SpellingPanel::btnExtract_Click() {
     }
     if (!chkOverwrite.ticked()) {
         const std::string output = chkOutputfile.ticked() ? txtFnameO.text() : parts_.Stem + ".txt";
-        auto exists = Present(output);
+        auto exists = Present(chkOutputfile.ticked() ? OutputLookupPath(output) : output);
         if (!exists) return;
         if (*exists) {
             Say("Output file \"" + output + "\" exists. " + OverwriteHint);

@@ -330,10 +330,10 @@ TEST_F(SpellingPanelTest, ExtractRefusesWithOneMessageAndWritesNothing) {
              f.AddFile("C:\\games\\mygame.txt");
          },
          none, "Output file \"C:\\games\\mygame.txt\" exists. " + hint},
-        {"chosen output present in the current folder",
+        {"chosen output present beside the source, where it would be written",
          [&](FakePlatform& f, Settings& s) {
              source(f, s);
-             f.AddFile("C:\\Apps\\Ombrix\\spell.txt");
+             f.AddFile("C:\\games\\spell.txt");
          },
          [](SpellingPanel& p) {
              p.chkOutputfile.UserClick();
@@ -418,10 +418,10 @@ TEST_F(SpellingPanelTest, ExtractWritesTheScriptAndStartsIt) {
              f.AddFile("C:\\games\\mygame.txt");
          },
          [](SpellingPanel& p) { p.chkOverwrite.UserClick(); }, "C:\\games\\mygame.omb"},
-        {"chosen output present only beside the source",
+        {"chosen output present only in the program's current folder",
          [](FakePlatform& f, Settings&) {
              f.AddFile("C:\\games\\mygame.omb");
-             f.AddFile("C:\\games\\spell.txt");
+             f.AddFile("C:\\Apps\\Ombrix\\spell.txt");
          },
          [](SpellingPanel& p) {
              p.chkOutputfile.UserClick();
