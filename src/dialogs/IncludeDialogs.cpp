@@ -31,13 +31,13 @@ frmIncludeAdd::frmIncludeAdd(App& app, frmIncludeList& list) : Form("frmIncludeA
     OKButton.caption = "OK";
     CancelButton.caption = "Cancel";
 
-    Label1.rect = {120, 120, 1500, 255};
-    txtFolder.rect = {120, 405, 4500, 285};
-    Drive1.rect = {120, 810, 4500, 315};
-    Dir1.rect = {120, 1245, 4500, 2400};
-    OKButton.rect = {4740, 360, 1100, kButtonHeight};
-    CancelButton.rect = {4740, 855, 1100, kButtonHeight};
-    clientRect = {0, 0, 5960, 3765};
+    Label1.rect = {120, 120, 1500, 285};
+    txtFolder.rect = {120, 435, 4500, 285};
+    Drive1.rect = {120, 840, 4500, 315};
+    Dir1.rect = {120, 1275, 4500, 2400};
+    OKButton.rect = {4740, 390, 1100, kButtonHeight};
+    CancelButton.rect = {4740, 885, 1100, kButtonHeight};
+    clientRect = {0, 0, 5960, 3795};
 
     Register(Label1);
     Register(txtFolder);

@@ -45,7 +45,7 @@ void LocationsDialog::PlaceRow(int index, Control* parent, int top) {
 
     Label& label = Label1.Add(index);
     label.caption = row.label;
-    label.rect = {kMargin, top + 60, kTextLeft - offset - kMargin - 60, 255};
+    label.rect = {kMargin, top + 45, kTextLeft - offset - kMargin - 60, 285};
     Register(label, parent);
 
     TextBox& text = txtFname.Add(index);

@@ -163,7 +163,7 @@ TEST_F(IncludeListTest, EditReplacesTheSelectedItemInPlace) {
     });
     list.btnChange.Click();
     EXPECT_EQ(list.List1.items, (Items{"c:\\lib", "d:\\include", "c:\\ombril\\std"}));
-    EXPECT_TRUE(app.settings.IncludeFolders[1] == "d:\\inc");  // nothing stored before Close
+    EXPECT_EQ(app.settings.IncludeFolders[1], "d:\\inc");  // nothing stored before Close
 }
 
 TEST_F(IncludeListTest, CloseStoresZeroOneOrTwentyOneFolders) {
@@ -365,6 +365,8 @@ struct ShowCase {
     std::string message;  // "" when none
     std::string tree, drive, text;
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class FolderShowTest : public ::testing::TestWithParam<ShowCase> {};
 
