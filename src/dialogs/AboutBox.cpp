@@ -98,11 +98,11 @@ frmAbout::frmAbout(App& app) : Form("frmAbout"), app_(app) {
     lblDisclaimer.rect = {240, 2700, 6960, 720};
 
     cmdSysInfo.caption = "&System Info...";
-    cmdSysInfo.rect = {3840, 3540, 1620, 420};
+    cmdSysInfo.rect = {3120, 3540, 1920, 420};
     cmdSysInfo.onClick = [this] { cmdSysInfo_Click(); };
 
     cmdOK.caption = "OK";
-    cmdOK.rect = {5580, 3540, 1620, 420};
+    cmdOK.rect = {5280, 3540, 1920, 420};
     cmdOK.onClick = [this] { cmdOK_Click(); };
 
     defaultButton = &cmdOK;
