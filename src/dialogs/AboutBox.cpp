@@ -17,7 +17,7 @@ bool StartTool(App& app, std::string path) {
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     const ScriptDialect& dialect = app.platform.Dialect();
     if (path.empty() || !dialect.IsSafe(path)) return false;
-    return app.platform.StartProcess(CommandLineWord(dialect, path), WindowStyle::NormalFocus, StartKind::Program)
+    return app.platform.StartProcess(dialect.QuoteArgument(path), WindowStyle::NormalFocus, StartKind::Program)
         .ok();
 }
 

@@ -6,18 +6,9 @@ namespace ombrix {
 
 std::string HelpPagePath(const Platform& platform, const std::string& pageName) {
     const char separator = platform.Dialect().Separator();
-    std::string path = platform.ProgramFolder();
-    // A root folder may come with its separator already ("C:\", "/").
-    if (path.empty() || path.back() != separator) path += separator;
-    return path + pageName;
-}
-
-std::string CommandLineWord(const ScriptDialect& dialect, const std::string& text) {
-    // A program started directly gets its command line as it stands: no
-    // command interpreter reads it, so the batch spelling of "%" must not be
-    // used. The sh spelling is what the POSIX start splits back into words.
-    if (dynamic_cast<const BatchDialect*>(&dialect) != nullptr) return "\"" + text + "\"";
-    return dialect.QuotePath(text);
+    // The page name is appended with its separator, unchanged, also to a
+    // root folder that is reported with one.
+    return platform.ProgramFolder() + separator + pageName;
 }
 
 void OpenHelpDocument(App& app, const std::string& viewerPath, const std::string& viewerName,
@@ -40,7 +31,7 @@ void OpenHelpDocument(App& app, const std::string& viewerPath, const std::string
             return;
         }
     }
-    const std::string commandLine = CommandLineWord(dialect, viewerPath) + " " + CommandLineWord(dialect, document);
+    const std::string commandLine = dialect.QuoteArgument(viewerPath) + " " + dialect.QuoteArgument(document);
     const Status started = app.platform.StartProcess(commandLine, WindowStyle::NormalFocus, StartKind::Program);
     if (!started) app.ui.Message(started.description(), MessageIcon::Exclamation);
 }

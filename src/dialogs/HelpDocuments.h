@@ -25,10 +25,6 @@ inline constexpr const char* kPageCredits = "credits.htm";
 // The full path of one of the program's own help pages.
 std::string HelpPagePath(const Platform& platform, const std::string& pageName);
 
-// One word of a command line that starts a program directly (no command
-// interpreter in between), in quotes so that it reaches the program whole.
-std::string CommandLineWord(const ScriptDialect& dialect, const std::string& text);
-
 // Checks that the viewer exists and starts it with the document as its one
 // argument; never waits. A missing viewer, a name that cannot be passed
 // safely or a failed start is reported to the user.
