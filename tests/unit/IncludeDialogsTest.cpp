@@ -109,6 +109,12 @@ TEST_F(IncludeListTest, AddPickedFolderAndCloseStoresShowsAndSaves) {
     EXPECT_EQ(platform.files[kIni], SettingsFileText(app.settings));
     EXPECT_EQ(Reloaded().IncludeList(), expected);
     EXPECT_TRUE(ui.messages.empty());
+    // The rebuilt Compile script passes one " -Include " per folder, the new
+    // one last (a folder that does not exist has no short form).
+    const std::string& script = compile.txtCmdline.text();
+    EXPECT_NE(script.find("\" -Include \"c:\\lib\" -Include \"d:\\inc\" -Include \"\" -Include \"d:\\inc\" mygame "),
+              std::string::npos)
+        << script;
 }
 
 TEST_F(IncludeListTest, UpDownAndDeleteMoveTheSelection) {
@@ -217,6 +223,8 @@ TEST_F(IncludeListTest, CancelEscapeAndCloseBoxAfterManyChangesStoreNothing) {
     };
     const Items old = {"c:\\lib", "d:\\inc", "c:\\ombril\\std"};
     const std::string file = platform.files[kIni];
+    compile.BuildCompileScript();
+    const std::string script = compile.txtCmdline.text();
     const Settings before = app.settings;
     for (const auto& dismiss : ways) {
         OnList([&](frmIncludeList& list) {
@@ -238,6 +246,7 @@ TEST_F(IncludeListTest, CancelEscapeAndCloseBoxAfterManyChangesStoreNothing) {
         EXPECT_EQ(app.settings, before);
         EXPECT_EQ(platform.files[kIni], file);
         EXPECT_EQ(compile.lstInclude.items, old);
+        EXPECT_EQ(compile.txtCmdline.text(), script);
 
         // The next opening shows the old list.
         OnList([&](frmIncludeList& list) {
