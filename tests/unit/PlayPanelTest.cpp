@@ -84,6 +84,98 @@ TEST(PlayPanelInterplay, StartsInTheDesignState) {
     EXPECT_FALSE(b.panel.lblCmdlineP.visible);
 }
 
+// The texts whose blanks and quotes are easy to lose.
+TEST(PlayPanelLayout, TextsKeepTheirBlanksAndQuotes) {
+    PlayBench b;
+    struct Case {
+        const char* control;
+        const char* caption;
+        const char* toolTip;
+    } cases[] = {
+        {"chkTrace", "&Trace", "Turn on the debug 'trace' mode "},
+        {"fraRecord", "Recording",
+         "Specify whether to record the game play to a disk file  (automatically named <something>.log by 'Orun')"},
+        {"chkPlayback", "&Replay a recorded \"Player's Commands\" log",
+         "Play the game using commands recorded in a log file rather than typing them in on the keyboard"},
+        {"txtLogfile", "", "Name of a previously recorded \"Player's Commands\" log file to playback"},
+        {"fraPlayer", "Player Version",
+         "Select a version of the Ombril game player software (\"Orun\") to play the game with"},
+        {"optPlayer(0)", "&Windows GUI", "Play game using the Windows graphics mode \"WinGlk\" version of Orun"},
+        {"optRecord(2)", "Pla&yer's Commands",
+         "Record a list of the player's commands to a log file (requires MSDOS Console version)"},
+        {"chkObug", "Start in '&Obug'", "Enter 'Obug' debugging program when begin playing the game"},
+    };
+    for (const Case& c : cases) {
+        const Control* control = b.panel.Find(c.control);
+        ASSERT_NE(control, nullptr) << c.control;
+        EXPECT_EQ(control->caption, c.caption) << c.control;
+        EXPECT_EQ(control->toolTip, c.toolTip) << c.control;
+    }
+}
+
+// Every control lies inside its frame (below the frame's caption) or the
+// panel, no two neighbours overlap, and each caption fits with room to spare
+// at about 110 twips a character.
+TEST(PlayPanelLayout, ControlsFitTheirContainersAndCaptions) {
+    PlayBench b;
+    const PlayPanel& p = b.panel;
+    EXPECT_LE(p.clientRect.width, 6600);
+    EXPECT_LE(p.clientRect.height, 5400);
+    auto right = [](const Rect& r) { return r.left + r.width; };
+    auto bottom = [](const Rect& r) { return r.top + r.height; };
+    for (const Control* c : p.controls()) {
+        SCOPED_TRACE(c->name());
+        const Rect& r = c->rect;
+        EXPECT_GT(r.width, 0);
+        EXPECT_GT(r.height, 0);
+        if (c->parent) {
+            EXPECT_EQ(c->parent->kind(), ControlKind::Frame);
+            EXPECT_GE(r.left, 60);
+            EXPECT_GE(r.top, 240);
+            EXPECT_LE(right(r), c->parent->rect.width - 60);
+            EXPECT_LE(bottom(r), c->parent->rect.height - 60);
+        } else {
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(right(r), p.clientRect.width);
+            EXPECT_LE(bottom(r), p.clientRect.height);
+        }
+        for (const Control* other : p.controls()) {
+            if (other == c || other->parent != c->parent) continue;
+            const Rect& o = other->rect;
+            const bool apart = right(r) <= o.left || right(o) <= r.left || bottom(r) <= o.top || bottom(o) <= r.top;
+            EXPECT_TRUE(apart) << "overlaps " << other->name();
+        }
+        int letters = 0;
+        for (char ch : c->caption) letters += ch != '&';
+        int room = r.width;
+        switch (c->kind()) {
+            case ControlKind::CheckBox:
+            case ControlKind::OptionButton:
+                room -= 300;  // the box or the circle
+                EXPECT_GE(r.height, 255);
+                EXPECT_LE(r.height, 285);
+                break;
+            case ControlKind::Button:
+                room -= 240;
+                EXPECT_GE(r.width, 1000);
+                EXPECT_EQ(r.height, 375);
+                break;
+            case ControlKind::Frame:
+                room -= 360;
+                break;
+            case ControlKind::TextBox:
+                if (!static_cast<const TextBox*>(c)->multiLine) {
+                    EXPECT_EQ(r.height, 285);
+                }
+                break;
+            default:
+                break;
+        }
+        EXPECT_LE(letters * 110, room) << c->caption;
+    }
+}
+
 TEST(PlayPanelInterplay, UserActionsKeepTheOptionsConsistent) {
     const std::vector<Walk> walks = {
         {"replay with the GUI player and Obug on",
