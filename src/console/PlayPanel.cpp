@@ -16,7 +16,7 @@ struct PlayerVersion {
 
 }  // namespace
 
-std::string MissingLogMessage() {
+std::string PlayPanel::MissingLogMessage() {
     return "No command-log file is named for the replay. Please enter the name of a recorded "
            "\"Player's Commands\" log file, or untick the replay option.";
 }

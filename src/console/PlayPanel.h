@@ -19,25 +19,23 @@ struct PlayOptions {
     bool operator==(const PlayOptions&) const = default;
 };
 
-// The text that opens PlaybackRedirect; the log file's name follows it.
-inline constexpr const char* kRedirectPrefix = " < ";
-
-// Player versions, by their index in optPlayer.
-inline constexpr int kPlayerGui = 0;
-inline constexpr int kPlayerConsole = 1;
-inline constexpr int kPlayerDos = 2;
-
-// Recording kinds, by their index in optRecord.
-inline constexpr int kRecordNone = 0;
-inline constexpr int kRecordTranscript = 1;
-inline constexpr int kRecordCommands = 2;
-
-// The message that refuses a replay without a log file name.
-std::string MissingLogMessage();
-
 class PlayPanel : public Panel {
 public:
     explicit PlayPanel(App& app);
+
+    // Player versions, by their index in optPlayer.
+    static constexpr int kPlayerGui = 0;
+    static constexpr int kPlayerConsole = 1;
+    static constexpr int kPlayerDos = 2;
+    // Recording kinds, by their index in optRecord.
+    static constexpr int kRecordNone = 0;
+    static constexpr int kRecordTranscript = 1;
+    static constexpr int kRecordCommands = 2;
+    // The text that opens PlaybackRedirect; the log file's name follows it.
+    static constexpr const char* kRedirectPrefix = " < ";
+
+    // The message that refuses a replay without a log file name.
+    static std::string MissingLogMessage();
 
     Label Label5{"Label5"};
     TextBox txtFnameP{"txtFnameP"};

@@ -289,7 +289,7 @@ TEST(PlayPanelAction, RefusesWithOneMessageBeforeAnythingIsWritten) {
              b.panel.chkPlayback.UserClick();
              b.panel.txtLogfile.SetText("");
          },
-         MissingLogMessage()},
+         PlayPanel::MissingLogMessage()},
         {"double quote in the game name", 1,
          [](PlayBench& b) {
              b.platform.AddFile(R"(C:\Games\my"game.ocd)");
