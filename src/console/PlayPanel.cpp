@@ -1,9 +1,32 @@
 #include "console/PlayPanel.h"
 
+#include "scripts/CommandScript.h"
+
 namespace ombrix {
+namespace {
+
+// One option row inside a frame: below the frame's caption, 300 twips apart.
+Rect OptionRow(int row) { return Rect{180, 300 + row * 300, 2760, 255}; }
+
+struct PlayerVersion {
+    const std::string& path;
+    const char* messageName;
+    WindowStyle style;
+};
+
+}  // namespace
+
+std::string PlayPanel::MissingLogMessage() {
+    return "No command-log file is named for the replay. Please enter the name of a recorded "
+           "\"Player's Commands\" log file, or untick the replay option.";
+}
 
 PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
+    clientRect = Rect{0, 0, 6600, 5400};
+
     for (int i = 0; i < 3; ++i) optPlayer.Add(i);
+    for (int i = 0; i < 3; ++i) optRecord.Add(i);
+
     Register(Label5);
     Register(txtFnameP);
     Register(btnBrowseP);
@@ -11,21 +34,315 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
     Register(fraPlayer);
     RegisterGroup(optPlayer, &fraPlayer);
     Register(fraMode);
+    Register(chkObug, &fraMode);
+    Register(chkTrace, &fraMode);
+    Register(chkSingle, &fraMode);
     Register(fraRecord);
+    RegisterGroup(optRecord, &fraRecord);
     Register(fraPlayback);
+    Register(chkPlayback, &fraPlayback);
+    Register(labLogfile, &fraPlayback);
+    Register(txtLogfile, &fraPlayback);
+    Register(btnBrowselog, &fraPlayback);
     Register(lblCmdlineP);
     Register(txtCmdlineP);
     Register(chkHideP);
+
+    // The game file row.
+    Label5.caption = "Ombril game file";
+    Label5.rect = {120, 120, 2400, 255};
     txtFnameP.SetInitialText("mygame.ocd");
-    optPlayer.SetSelectedQuietly(1);
-    txtFnameP.onChange = [this] { BuildPlayScript(); };
-    optPlayer.onClick = [this](int) { BuildPlayScript(); };
+    txtFnameP.toolTip = "Name of game file to play";
+    txtFnameP.rect = {120, 405, 3960, 285};
+    btnBrowseP.caption = "&Browse";
+    btnBrowseP.toolTip = "open a file-browse dialog box to select desired game file";
+    btnBrowseP.rect = {4200, 360, 1080, 375};
+    btnPlay.caption = "&Play";
+    btnPlay.toolTip = "Play the selected game using any options settings below";
+    btnPlay.rect = {5400, 360, 1080, 375};
+    chkHideP.caption = "H&ide Options";
+    chkHideP.toolTip = "Remove the options from view (but options remain as set)";
+    chkHideP.rect = {120, 840, 2000, 255};
+
+    // Player versions.
+    fraPlayer.caption = "Player Version";
+    fraPlayer.toolTip =
+        "Select a version of the Ombril game player software (\"Orun\") to play the game with";
+    fraPlayer.rect = {120, 1200, 3120, 1260};
+    const char* playerCaptions[] = {"&Windows GUI", "Windows &Console", "&MSDOS Console"};
+    const char* playerTips[] = {
+        "Play game using the Windows graphics mode \"WinGlk\" version of Orun",
+        "Play game using the Windows text-mode version of Orun",
+        "Play game using the basic MSDOS text-mode version of Orun",
+    };
+    for (int i = 0; i < 3; ++i) {
+        optPlayer[i].caption = playerCaptions[i];
+        optPlayer[i].toolTip = playerTips[i];
+        optPlayer[i].rect = OptionRow(i);
+    }
+    optPlayer.SetSelectedQuietly(kPlayerConsole);
+
+    // Debug options.
+    fraMode.caption = "Game Debug Options";
+    fraMode.toolTip = "Specify whether to play the game normally or in 'debug' mode";
+    fraMode.rect = {3360, 1200, 3120, 1260};
+    chkObug.caption = "Start in '&Obug'";
+    chkObug.toolTip = "Enter 'Obug' debugging program when begin playing the game";
+    chkObug.rect = OptionRow(0);
+    chkTrace.caption = "&Trace";
+    chkTrace.toolTip = "Turn on the debug 'trace' mode ";
+    chkTrace.rect = OptionRow(1);
+    chkSingle.caption = "&Single Ins. Trace";
+    chkSingle.toolTip = "Turn on the 'debug' single instruction trace mode";
+    chkSingle.rect = OptionRow(2);
+
+    // Recording.
+    fraRecord.caption = "Recording";
+    fraRecord.toolTip =
+        "Specify whether to record the game play to a disk file  (automatically named <something>.log by 'Orun')";
+    fraRecord.rect = {120, 2580, 3120, 1260};
+    const char* recordCaptions[] = {"Non&e", "F&ull Transcript", "Pla&yer's Commands"};
+    const char* recordTips[] = {
+        "Normal play mode - no recording saved to disk",
+        "Record all text displayed while playing to a log file (requires Windows Console version)",
+        "Record a list of the player's commands to a log file (requires MSDOS Console version)",
+    };
+    for (int i = 0; i < 3; ++i) {
+        optRecord[i].caption = recordCaptions[i];
+        optRecord[i].toolTip = recordTips[i];
+        optRecord[i].rect = OptionRow(i);
+    }
+    optRecord.SetSelectedQuietly(kRecordNone);
+
+    // Replay of a command log.
+    fraPlayback.caption = "Playback Option";
+    fraPlayback.toolTip = "Playback only works with the Console mode Player versions";
+    fraPlayback.rect = {120, 3960, 6360, 1260};
+    chkPlayback.caption = "&Replay a recorded \"Player's Commands\" log";
+    chkPlayback.toolTip =
+        "Play the game using commands recorded in a log file rather than typing them in on the keyboard";
+    chkPlayback.rect = {180, 300, 6000, 255};
+    labLogfile.caption = "Log file";
+    labLogfile.rect = {180, 735, 1080, 255};
+    labLogfile.enabled = false;
+    txtLogfile.SetInitialText("mygame12.log");
+    txtLogfile.toolTip = "Name of a previously recorded \"Player's Commands\" log file to playback";
+    txtLogfile.rect = {1320, 720, 3420, 285};
+    txtLogfile.enabled = false;
+    btnBrowselog.caption = "Bro&wse";
+    btnBrowselog.toolTip = "open a file-browse dialog box to select desired command log file";
+    btnBrowselog.rect = {4860, 675, 1080, 375};
+    btnBrowselog.enabled = false;
+
+    // The command box: holds the script out of view.
+    lblCmdlineP.caption = "Command Lines";
+    lblCmdlineP.rect = {3360, 2580, 2000, 255};
+    lblCmdlineP.visible = false;
+    txtCmdlineP.SetInitialText("(text)");
+    txtCmdlineP.toolTip =
+        "(Information-only display) List of the MSDOS commands which will be executed when 'Play' button is "
+        "clicked";
+    txtCmdlineP.rect = {3360, 2880, 3120, 960};
+    txtCmdlineP.multiLine = true;
+    txtCmdlineP.readOnly = true;
+    txtCmdlineP.visible = false;
+
+    // The window opens with the options hidden; start-up applies the saved
+    // Hide Options value.
+    chkHideP.SetInitialTicked(true);
+    for (Control* c : OptionControls()) c->visible = false;
+
+    txtFnameP.onChange = [this] { txtFnameP_Change(); };
+    btnBrowseP.onClick = [this] { btnBrowseP_Click(); };
     btnPlay.onClick = [this] { btnPlay_Click(); };
+    optPlayer.onClick = [this](int index) { optPlayer_Click(index); };
+    chkObug.onClick = [this] { chkObug_Click(); };
+    chkTrace.onClick = [this] { chkTrace_Click(); };
+    chkSingle.onClick = [this] { chkSingle_Click(); };
+    optRecord.onClick = [this](int index) { optRecord_Click(index); };
+    chkPlayback.onClick = [this] { chkPlayback_Click(); };
+    txtLogfile.onChange = [this] { txtLogfile_Change(); };
+    btnBrowselog.onClick = [this] { btnBrowselog_Click(); };
 }
 
 std::vector<Control*> PlayPanel::OptionControls() { return {&fraPlayer, &fraMode, &fraRecord, &fraPlayback}; }
 
-void PlayPanel::BuildPlayScript() {}
-void PlayPanel::btnPlay_Click() {}
+void PlayPanel::BuildPlayScript() {
+    const Platform& platform = app_.platform;
+    const Settings& settings = app_.settings;
+    const FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
+
+    ScriptBuilder script(platform.Dialect());
+    script.Preamble(parts);
+    const std::string& player = optPlayer.IsSelected(kPlayerGui)       ? settings.PlayerGuiPath
+                                : optPlayer.IsSelected(kPlayerConsole) ? settings.PlayerConsolePath
+                                                                       : settings.PlayerDosPath;
+    // The game and the log are named as words of their own: a name that holds
+    // a blank or a character the interpreter acts on is quoted, so that it
+    // reaches the player unchanged as one argument (or one redirect target).
+    script.Quoted(player).Raw(" ").Bare(parts.ScriptBaseName);
+    script.Raw(options_.DebuggerSwitch)
+        .Raw(options_.TraceSwitch)
+        .Raw(options_.SingleStepSwitch)
+        .Raw(options_.RecordSwitch);
+    if (!options_.PlaybackRedirect.empty()) {
+        const std::string prefix = kRedirectPrefix;
+        script.Raw(prefix).Bare(options_.PlaybackRedirect.substr(prefix.size()));
+    }
+    script.EndLine();
+
+    txtCmdlineP.SetText(script.text());
+    stem_ = parts.Stem;
+    safe_ = script.safe();
+    unsafeText_ = script.unsafeText();
+}
+
+void PlayPanel::txtFnameP_Change() { BuildPlayScript(); }
+
+void PlayPanel::optPlayer_Click(int) { BuildPlayScript(); }
+
+void PlayPanel::chkObug_Click() {
+    if (chkObug.ticked()) {
+        options_.DebuggerSwitch = " -d";
+        if (optRecord.IsSelected(kRecordTranscript)) {
+            optRecord.Clear(kRecordTranscript);
+            optRecord.Select(kRecordNone);
+        }
+        optRecord[kRecordTranscript].enabled = false;
+    } else {
+        options_.DebuggerSwitch.clear();
+        optRecord[kRecordTranscript].enabled = true;
+    }
+    BuildPlayScript();
+}
+
+void PlayPanel::chkTrace_Click() {
+    options_.TraceSwitch = chkTrace.ticked() ? " -t" : "";
+    BuildPlayScript();
+}
+
+void PlayPanel::chkSingle_Click() {
+    options_.SingleStepSwitch = chkSingle.ticked() ? " -s" : "";
+    BuildPlayScript();
+}
+
+void PlayPanel::optRecord_Click(int Index) {
+    if (Index == kRecordTranscript) {
+        if (optPlayer.IsSelected(kPlayerGui))
+            optPlayer.Clear(kPlayerGui);
+        else if (optPlayer.IsSelected(kPlayerDos))
+            optPlayer.Clear(kPlayerDos);
+        optPlayer.Select(kPlayerConsole);
+        optPlayer[kPlayerGui].enabled = false;
+        optPlayer[kPlayerConsole].enabled = true;
+        optPlayer[kPlayerDos].enabled = false;
+    } else if (Index == kRecordCommands) {
+        if (optPlayer.IsSelected(kPlayerGui))
+            optPlayer.Clear(kPlayerGui);
+        else if (optPlayer.IsSelected(kPlayerConsole))
+            optPlayer.Clear(kPlayerConsole);
+        optPlayer.Select(kPlayerDos);
+        optPlayer[kPlayerGui].enabled = false;
+        optPlayer[kPlayerConsole].enabled = false;
+        optPlayer[kPlayerDos].enabled = true;
+    } else {
+        optPlayer[kPlayerGui].enabled = !chkPlayback.ticked();
+        optPlayer[kPlayerConsole].enabled = true;
+        optPlayer[kPlayerDos].enabled = true;
+    }
+    options_.RecordSwitch = (Index == kRecordTranscript || Index == kRecordCommands) ? " -L" : "";
+    BuildPlayScript();
+}
+
+void PlayPanel::chkPlayback_Click() {
+    if (chkPlayback.ticked()) {
+        if (optPlayer.IsSelected(kPlayerGui)) {
+            optPlayer.Clear(kPlayerGui);
+            optPlayer.Select(kPlayerConsole);
+        }
+        optPlayer[kPlayerGui].enabled = false;
+        if (chkObug.ticked()) chkObug.SetTicked(false);
+        chkObug.enabled = false;
+        if (optRecord.IsSelected(kRecordCommands)) {
+            optRecord.Clear(kRecordCommands);
+            optRecord.Select(kRecordNone);
+        }
+        optRecord[kRecordCommands].enabled = false;
+        labLogfile.enabled = true;
+        txtLogfile.enabled = true;
+        btnBrowselog.enabled = true;
+        options_.PlaybackRedirect = kRedirectPrefix + txtLogfile.text();
+    } else {
+        if (!optRecord.IsSelected(kRecordTranscript)) optPlayer[kPlayerGui].enabled = true;
+        chkObug.enabled = true;
+        optRecord[kRecordCommands].enabled = true;
+        labLogfile.enabled = false;
+        txtLogfile.enabled = false;
+        btnBrowselog.enabled = false;
+        options_.PlaybackRedirect.clear();
+    }
+    BuildPlayScript();
+}
+
+void PlayPanel::txtLogfile_Change() {
+    options_.PlaybackRedirect = kRedirectPrefix + txtLogfile.text();
+    BuildPlayScript();
+}
+
+void PlayPanel::btnBrowseP_Click() {
+    const std::string name = app_.ui.OpenFileDialog(
+        "Select game file", "Game ('Ocode') File (*.ocd)|*.ocd|All Files (*.*)|*.*", txtFnameP.text());
+    if (!name.empty()) txtFnameP.SetText(name);
+}
+
+void PlayPanel::btnBrowselog_Click() {
+    const std::string name = app_.ui.OpenFileDialog("Select command-log file",
+                                                    "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile.text());
+    if (!name.empty()) txtLogfile.SetText(name);
+}
+
+void PlayPanel::btnPlay_Click() {
+    BuildPlayScript();
+
+    Platform& platform = app_.platform;
+    UserInterface& ui = app_.ui;
+    const Settings& settings = app_.settings;
+    auto present = [&platform](const std::string& path) {
+        if (path.empty()) return false;
+        const Result<bool> found = platform.IsFilePresent(path);
+        return found.ok() && found.value();
+    };
+
+    const PlayerVersion version =
+        optPlayer.IsSelected(kPlayerGui)
+            ? PlayerVersion{settings.PlayerGuiPath, "Windows GUI player program ", WindowStyle::NormalFocus}
+        : optPlayer.IsSelected(kPlayerConsole)
+            ? PlayerVersion{settings.PlayerConsolePath, "Windows Console player program ", WindowStyle::MaximizedFocus}
+            : PlayerVersion{settings.PlayerDosPath, "MSDOS player program ", WindowStyle::MaximizedFocus};
+    if (!present(version.path)) {
+        ui.Message(version.messageName + version.path + " not found. Please check program location settings.");
+        return;
+    }
+
+    const std::string game = stem_ + ".ocd";
+    if (!present(game)) {
+        ui.Message("Ombril game file \"" + game + "\" not found");
+        return;
+    }
+
+    // A redirect with no name behind it would break the script.
+    const std::string prefix = kRedirectPrefix;
+    if (!options_.PlaybackRedirect.empty() && options_.PlaybackRedirect.size() <= prefix.size()) {
+        ui.Message(MissingLogMessage());
+        return;
+    }
+    if (!safe_) {
+        ui.Message(UnsafeNameMessage(unsafeText_));
+        return;
+    }
+
+    const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style);
+    if (!run) ui.Message(run.description(), MessageIcon::Exclamation);
+}
 
 }  // namespace ombrix
