@@ -56,7 +56,7 @@ ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts) {
         }
         Raw(parts.Drive).EndLine();
     }
-    if (!parts.Folder.empty()) Raw("cd ").Quoted(parts.Folder).EndLine();
+    if (!parts.Folder.empty()) Raw("cd ").Quoted(parts.Folder).Raw(dialect_.CdGuard()).EndLine();
     return *this;
 }
 

@@ -31,6 +31,9 @@ public:
     virtual std::string TextViewer() const = 0;
     // The command line that starts the script file at `scriptPath`.
     virtual std::string ScriptCommandLine(const std::string& scriptPath) const = 0;
+    // What follows the cd line so that nothing runs in the wrong folder when
+    // the folder has gone (empty where the interpreter's text is fixed).
+    virtual std::string CdGuard() const { return {}; }
     // The line that waits for a key ("pause") and the line that ends the script.
     virtual std::string PauseLine() const = 0;
     virtual std::string ExitLine() const = 0;
@@ -83,6 +86,7 @@ public:
     std::string BareWord(const std::string& word) const override;
     std::string TextViewer() const override { return textViewer_; }
     std::string ScriptCommandLine(const std::string& scriptPath) const override;
+    std::string CdGuard() const override { return " || exit 1"; }
     std::string PauseLine() const override;
     std::string ExitLine() const override { return "exit"; }
     char UnsafeCharacter(const std::string& text) const override;

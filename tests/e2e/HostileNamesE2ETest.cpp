@@ -175,10 +175,35 @@ TEST_F(HostileNames, AFolderThatVanishesBeforeTheRunRunsNothingInTheWrongPlace) 
     CompilePanel compile{app};
     compile.txtFname.SetText(folder + "game.omb");
     compile.BuildCompileScript();
+    const std::string script = compile.txtCmdline.text();
     fs::remove_all(folder);
-    // The action checks first, so the vanished source is reported.
+
+    // Pressed now, the action reports the vanished source.
     compile.btnCompile.Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("not found"), std::string::npos);
+    EXPECT_FALSE(fs::exists(program / "~ombrilcon.sh"));
+
+    // Gone after the checks, while the script starts: the script stops at
+    // its cd line instead of running the compiler somewhere else.
+    const std::string started = program.str() + "/started";
+    const std::string marker = ": > " + platform.Dialect().QuotePath(started) + "\n";
+    ASSERT_TRUE(RunCommandScript(platform, marker + script, {}, WindowStyle::NormalFocus));
+    for (int i = 0; i < 500 && !fs::exists(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(ReadRecord(record).empty());
+}
+
+TEST_F(HostileNames, NamesLongerThanTheSystemAllowsAreReportedNotRun) {
+    std::string longName = work.str();
+    for (int i = 0; i < 30; ++i) longName += "/" + std::string(200, 'd');
+    longName += "/game.omb";
+    CompilePanel compile{app};
+    compile.txtFname.SetText(longName);
+    compile.btnCompile.Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Ombril source code file \"" + longName.substr(0, longName.size() - 4) + ".omb(ril)\" not found");
     EXPECT_FALSE(fs::exists(program / "~ombrilcon.sh"));
 }

@@ -48,12 +48,12 @@ TEST(SplitFileName, WindowsNames) {
 TEST(SplitFileName, PosixNames) {
     FakePlatform fake{FakePlatform::Kind::Posix};
     ExpectSplits(fake, {
-        {"/games/mygame.omb", "", "/games/", "mygame", "/games/mygame", "cd '/games/'\n"},
-        {"/mygame.omb", "", "/", "mygame", "/mygame", "cd '/'\n"},
+        {"/games/mygame.omb", "", "/games/", "mygame", "/games/mygame", "cd '/games/' || exit 1\n"},
+        {"/mygame.omb", "", "/", "mygame", "/mygame", "cd '/' || exit 1\n"},
         {"mygame.omb", "", "", "mygame", "mygame", ""},
         {"C:mygame.omb", "", "", "C:mygame", "C:mygame", ""},  // no drives here
-        {"/my.games/mygame", "", "/my.games/", "mygame", "/my.games/mygame", "cd '/my.games/'\n"},
-        {"/it's here/a.b.omb", "", "/it's here/", "a.b", "/it's here/a.b", "cd '/it'\\''s here/'\n"},
+        {"/my.games/mygame", "", "/my.games/", "mygame", "/my.games/mygame", "cd '/my.games/' || exit 1\n"},
+        {"/it's here/a.b.omb", "", "/it's here/", "a.b", "/it's here/a.b", "cd '/it'\\''s here/' || exit 1\n"},
         {"", "", "", "", "", ""},
     });
 }
@@ -103,8 +103,8 @@ TEST(RunCommandScript, RootProgramFolderKeepsBothBackslashes) {
 
 TEST(RunCommandScript, PosixWritesAnShScriptBesideTheProgram) {
     FakePlatform fake{FakePlatform::Kind::Posix};
-    ASSERT_TRUE(RunCommandScript(fake, "cd '/g/'\n", {"\nexit\n"}, WindowStyle::NormalFocus));
-    EXPECT_EQ(fake.files["/opt/ombrix/~ombrilcon.sh"], "cd '/g/'\n\n\nexit\n\n");
+    ASSERT_TRUE(RunCommandScript(fake, "cd '/g/' || exit 1\n", {"\nexit\n"}, WindowStyle::NormalFocus));
+    EXPECT_EQ(fake.files["/opt/ombrix/~ombrilcon.sh"], "cd '/g/' || exit 1\n\n\nexit\n\n");
     EXPECT_EQ(fake.started[0].commandLine, "sh '/opt/ombrix/~ombrilcon.sh'");
 }
 

@@ -190,7 +190,7 @@ TEST(CompileScript, PosixScriptUsesShellQuotingAndTheOpener) {
     b.panel.lstInclude.items = {"/home/author/lib dir"};
     b.panel.txtFname.SetText("/home/author/my games/mygame.omb");
     EXPECT_EQ(b.script(),
-              "cd '/home/author/my games/'\n"
+              "cd '/home/author/my games/' || exit 1\n"
               "'/opt/ombril/ombril' -Include '/home/author/lib dir' mygame -List -Height 0\n"
               "xdg-open mygame.lis\n"
               "exit\n");
@@ -461,12 +461,12 @@ TEST(CompileHostileNames, EachNameIsOneWordOrRefused) {
         {FakePlatform::Kind::Windows, "C:\\games\\", "x\"y", "", ""},
         {FakePlatform::Kind::Windows, "C:\\a\" & del x\\", "mygame", "", ""},
         {FakePlatform::Kind::Windows, "C:\\games\\", "a\r\nb", "", ""},
-        {FakePlatform::Kind::Posix, "/games/", "my game", "cd '/games/'", "'my game'"},
-        {FakePlatform::Kind::Posix, "/games/", "it's", "cd '/games/'", "'it'\\''s'"},
-        {FakePlatform::Kind::Posix, "/games/", "$(id)", "cd '/games/'", "'$(id)'"},
-        {FakePlatform::Kind::Posix, "/games/", "a;b&c", "cd '/games/'", "'a;b&c'"},
-        {FakePlatform::Kind::Posix, "/games/", "x\"y", "cd '/games/'", "'x\"y'"},
-        {FakePlatform::Kind::Posix, "/it's $x/", "mygame", "cd '/it'\\''s $x/'", "mygame"},
+        {FakePlatform::Kind::Posix, "/games/", "my game", "cd '/games/' || exit 1", "'my game'"},
+        {FakePlatform::Kind::Posix, "/games/", "it's", "cd '/games/' || exit 1", "'it'\\''s'"},
+        {FakePlatform::Kind::Posix, "/games/", "$(id)", "cd '/games/' || exit 1", "'$(id)'"},
+        {FakePlatform::Kind::Posix, "/games/", "a;b&c", "cd '/games/' || exit 1", "'a;b&c'"},
+        {FakePlatform::Kind::Posix, "/games/", "x\"y", "cd '/games/' || exit 1", "'x\"y'"},
+        {FakePlatform::Kind::Posix, "/it's $x/", "mygame", "cd '/it'\\''s $x/' || exit 1", "mygame"},
         {FakePlatform::Kind::Posix, "/games/", "a\nb", "", ""},
     };
     for (const auto& c : cases) {

@@ -136,7 +136,7 @@ TEST(PlayPanelScript, HostileNamesStayOneArgumentOnPosix) {
         b.panel.chkPlayback.UserClick();
         b.panel.txtLogfile.SetText(std::string("logs/") + h.name + ".log");
         const std::string script =
-            std::string("cd '/home/author/my games/'\n'/opt/p/con' ") + h.sh + " -t < " + h.shLog + "\n";
+            std::string("cd '/home/author/my games/' || exit 1\n'/opt/p/con' ") + h.sh + " -t < " + h.shLog + "\n";
         EXPECT_EQ(b.script(), script);
         b.panel.btnPlay.Click();
         EXPECT_TRUE(b.ui.messages.empty()) << b.ui.messages.front().text;

@@ -519,15 +519,15 @@ TEST(SpellingPanelPosix, HostileNamesReachTheProgramsWhole) {
         const char* script;
     } cases[] = {
         {"plain", "/home/author/games/mygame.omb", nullptr,
-         "cd '/home/author/games/'\n'/opt/omex' mygame\n'/opt/word proc'  mygame.txt\n"},
+         "cd '/home/author/games/' || exit 1\n'/opt/omex' mygame\n'/opt/word proc'  mygame.txt\n"},
         {"blank and quote in folder and base", "/home/a/it's here/my $x.omb", nullptr,
-         "cd '/home/a/it'\\''s here/'\n'/opt/omex' 'my $x'\n'/opt/word proc'  'my $x.txt'\n"},
+         "cd '/home/a/it'\\''s here/' || exit 1\n'/opt/omex' 'my $x'\n'/opt/word proc'  'my $x.txt'\n"},
         {"command in the base name", "/g/$(id);x.omb", nullptr,
-         "cd '/g/'\n'/opt/omex' '$(id);x'\n'/opt/word proc'  '$(id);x.txt'\n"},
+         "cd '/g/' || exit 1\n'/opt/omex' '$(id);x'\n'/opt/word proc'  '$(id);x.txt'\n"},
         {"output name with blanks and a semicolon", "/g/mygame.omb", "my spell;rm x.txt",
-         "cd '/g/'\n'/opt/omex' mygame  '-OFmy spell;rm x.txt'\n'/opt/word proc'  'my spell;rm x.txt'\n"},
+         "cd '/g/' || exit 1\n'/opt/omex' mygame  '-OFmy spell;rm x.txt'\n'/opt/word proc'  'my spell;rm x.txt'\n"},
         {"output name with backquotes", "/g/mygame.omb", "`id`.txt",
-         "cd '/g/'\n'/opt/omex' mygame  '-OF`id`.txt'\n'/opt/word proc'  '`id`.txt'\n"},
+         "cd '/g/' || exit 1\n'/opt/omex' mygame  '-OF`id`.txt'\n'/opt/word proc'  '`id`.txt'\n"},
     };
     for (const auto& c : cases) {
         FakePlatform fake{FakePlatform::Kind::Posix};
