@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -75,6 +76,8 @@ frmConsole::frmConsole(App& a)
     sbStatusBar[1].kind = StatusPanel::Kind::Date;
     sbStatusBar[2].kind = StatusPanel::Kind::Time;
 
+    defaultButton = &spelling.btnExtract;
+
     BuildMenus();
     // Until Form_Load selects the saved tab, the first panel is the one in view.
     picOptions[0] = {true, true};
@@ -122,6 +125,24 @@ MenuItem& frmConsole::FindMenuItem(const std::string& name) {
         for (auto& i : m.items)
             if (i.name == name) return i;
     throw std::out_of_range("no menu item " + name);
+}
+
+bool frmConsole::DefaultButtonReady() {
+    if (!defaultButton) return false;
+    auto all = panels();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& controls = all[i]->controls();
+        if (std::find(controls.begin(), controls.end(), defaultButton) == controls.end()) continue;
+        if (!picOptions[i].inView || !picOptions[i].enabled) return false;
+        for (const Control* c = defaultButton; c; c = c->parent)
+            if (!c->visible || !c->enabled) return false;
+        return true;
+    }
+    return false;
+}
+
+void frmConsole::PressEnter() {
+    if (DefaultButtonReady()) defaultButton->Click();
 }
 
 void frmConsole::tbsOptions_Click() {

@@ -107,6 +107,13 @@ public:
 
     MenuItem& FindMenuItem(const std::string& name);
 
+    // The window's default button (the Spelling panel's Extract button) can
+    // be clicked: its panel is in view and it is shown and enabled.
+    bool DefaultButtonReady();
+    // The Enter key where no control takes it: clicks the default button
+    // when it can be clicked.
+    void PressEnter();
+
     void tbsOptions_Click();
     void chkHideE_Click();
     void chkHideC_Click();

@@ -475,3 +475,20 @@ TEST(Splash, EachDismissalUnloadsItAndCreatesTheConsoleOnce) {
     EXPECT_EQ(splash.lblVersion.caption, "Version 1, January 2002");
     EXPECT_EQ(splash.Label1.caption, "For Windows");
 }
+
+TEST(ConsoleTabs, EnterClicksExtractOnlyWhileTheSpellingPanelIsInView) {
+    Fixture f(SampleSettings());
+    f.Load();
+    frmConsole& c = *f.console;
+    int clicks = 0;
+    c.spelling.btnExtract.onClick = [&] { ++clicks; };
+    for (int tab = 1; tab <= 4; ++tab) {
+        c.tbsOptions.Select(tab);
+        c.PressEnter();
+        EXPECT_EQ(c.DefaultButtonReady(), tab == 4) << tab;
+    }
+    EXPECT_EQ(clicks, 1);
+    c.spelling.btnExtract.enabled = false;
+    c.PressEnter();
+    EXPECT_EQ(clicks, 1);
+}
