@@ -32,6 +32,7 @@ QString QtNameFilters(const std::string& filter) {
 // --- modal dialogs -----------------------------------------------------------
 
 FormDialog::FormDialog(Form& form, ViewHub& hub, QWidget* owner) : QDialog(owner), form_(form), hub_(hub) {
+    setObjectName(QString::fromStdString(form.name()));
     setWindowTitle(ToQt(form.caption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
@@ -149,8 +150,12 @@ std::string QtUserInterface::OpenFileDialog(const std::string& title, const std:
 void QtUserInterface::ShowModal(Form& dialog, Form* owner) {
     QWidget* parent = owner ? hub_.WindowOf(owner) : nullptr;
     if (!parent) parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : mainWindow;
-    FormDialog window(dialog, hub_, parent);
-    window.Run();
+    {
+        FormDialog window(dialog, hub_, parent);
+        window.Run();
+    }
+    // The owner is the active window again.
+    if (parent) parent->activateWindow();
 }
 
 }  // namespace ombrix::gui
