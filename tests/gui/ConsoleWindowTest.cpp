@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "FakePlatform.h"
 #include "RecordingUi.h"
 #include "app/Splash.h"
 #include "dialogs/HelpDocuments.h"
@@ -559,4 +561,73 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControl) {
     QWidget host;
     FormView view(cut, &host, hub);
     EXPECT_EQ(view.CutCaptions(), std::vector<std::string>{"box"});
+}
+
+TEST(TextFits, TheDialogFontMatchesTheTwipsLayouts) {
+    // The layouts assume an 8 point dialog font: about 90 to 110 twips per
+    // average character and a text row of at most 285 twips.
+    const Twips t = Twips::OfPrimaryScreen();
+    const QFontMetrics fm(QApplication::font());
+    const int average = t.FromX(fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52);
+    EXPECT_GE(average, 80);
+    EXPECT_LE(average, 120);
+    EXPECT_LE(t.FromY(fm.height()), 285);
+}
+
+TEST(FolderPicker, ShowsTheFoldersAboveAndBelowAndRoutesPicks) {
+    test::FakePlatform platform(test::FakePlatform::Kind::Posix);
+    platform.folders = {"/home", "/home/author", "/home/author/games", "/home/author/lib", "/home/author/games/old"};
+    ViewHub hub;
+    hub.platform = &platform;
+    struct PickerForm : Form {
+        PickerForm() : Form("picker") {
+            drives.rect = {0, 0, 2000, 300};
+            tree.rect = {0, 400, 2000, 2000};
+            drives.drives = {"/", "/home/author"};
+            drives.drive = "/";
+            tree.path = "/home/author";
+            Register(drives);
+            Register(tree);
+            drives.onChange = [this] { tree.SetPath(drives.drive); };
+        }
+        DriveList drives{"drives"};
+        FolderTree tree{"tree"};
+    } form;
+    QWidget host;
+    FormView view(form, &host, hub);
+    auto* list = qobject_cast<QListWidget*>(view.WidgetFor(&form.tree));
+    auto texts = [list] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text().trimmed();
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"/", "home", "author", "games", "lib"}));
+    EXPECT_EQ(list->currentRow(), 2);
+
+    int changes = 0;
+    form.tree.onChange = [&] { ++changes; };
+    const auto games = list->findItems(QStringLiteral("games"), Qt::MatchContains);
+    ASSERT_EQ(games.size(), 1);
+    emit list->itemClicked(games.front());
+    EXPECT_EQ(form.tree.path, "/home/author/games");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(texts(), (QStringList{"/", "home", "author", "games", "old"}));
+    emit list->itemClicked(list->item(1));  // up to /home
+    EXPECT_EQ(form.tree.path, "/home");
+
+    auto* combo = qobject_cast<QComboBox*>(view.WidgetFor(&form.drives));
+    ASSERT_EQ(combo->count(), 2);
+    emit combo->activated(1);
+    EXPECT_EQ(form.drives.drive, "/home/author");
+    EXPECT_EQ(form.tree.path, "/home/author");
+    EXPECT_EQ(combo->currentIndex(), 1);
+
+    // Windows folders start at the drive's root.
+    test::FakePlatform windows(test::FakePlatform::Kind::Windows);
+    windows.folders = {"c:\\games", "c:\\games\\old"};
+    hub.platform = &windows;
+    hub.Route([&] { form.tree.SetPath("c:\\games"); });
+    EXPECT_EQ(texts(), (QStringList{"c:\\", "games", "old"}));
+    emit list->itemClicked(list->item(2));
+    EXPECT_EQ(form.tree.path, "c:\\games\\old");
 }
