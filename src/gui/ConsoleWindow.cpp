@@ -253,6 +253,11 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this) return false;
+    // A key that its first receiver leaves alone travels on to the parents;
+    // the window sees it once, at the first receiver.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    if (widget != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int code = KeyCodeOf(key->key());
     const int shift = ShiftStateOf(key->modifiers(), key->key());

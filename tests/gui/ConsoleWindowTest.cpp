@@ -216,7 +216,11 @@ TEST_F(ProgramTest, CtrlTabAndCtrlShiftTabMoveOneTabAndWrap) {
         {&window(), Qt::Key_Tab, Qt::NoModifier, 3},  // a plain Tab only moves the focus
     };
     for (const auto& s : steps) {
-        SendKey(s.to, s.key, s.mods);
+        // Keys go to the widget that has the focus, as the window system sends them.
+        s.to->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == s.to || s.to == &window());
+        SendKey(focus ? focus : s.to, s.key, s.mods);
         EXPECT_EQ(window().tabs()->currentIndex(), s.wantIndex);
         EXPECT_EQ(c.tbsOptions.selected(), s.wantIndex + 1);
         EXPECT_TRUE(window().container(s.wantIndex)->isVisible());
