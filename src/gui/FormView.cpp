@@ -395,7 +395,7 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         case ControlKind::FolderTree: FillFolderTree(static_cast<FolderTree&>(c), w); break;
         case ControlKind::Picture: {
             auto* label = static_cast<QLabel*>(w);
-            if (label->pixmap().size() != w->size())
+            if (!w->size().isEmpty() && label->pixmap().size() != w->size())
                 label->setPixmap(PictureFor(static_cast<Picture&>(c).image, w->size()));
             break;
         }
