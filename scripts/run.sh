@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Ombrix (installing what a fresh Debian machine lacks) and starts it.
+# The build folder is a working install: build/ombrix with its help pages
+# beside it; the settings file ombrix.ini is kept there too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/install-deps.sh build gui
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j "$jobs" --target ombrix
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: set DISPLAY (or run under Xvfb) to see the program's window." >&2
+  exit 1
+fi
+exec build/ombrix

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/{splash,edit,compile,play,spelling}.png: runs the
+# program under a virtual X server with every Hide Options box clear, dismisses
+# the splash with a key, and walks through the panels with Ctrl+Tab.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh build gui
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target ombrix >/dev/null
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp build/ombrix "$work/"
+for page in help/*; do [ -e "$page" ] && cp "$page" "$work/"; done
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# A settings file: default locations, sample file names, options shown,
+# the Windows console player, the Edit panel selected, two include folders.
+{
+  printf "'1.0 Ombril Design Environment'\r\n"
+  for f in /usr/local/bin/ombril /usr/local/bin/winorun /usr/local/bin/orun /usr/local/bin/orun-dos \
+           /usr/local/bin/omex "" /usr/bin/xdg-open "" "" "" /usr/bin/xdg-open /usr/bin/xdg-open; do
+    printf '%s\r\n' "$f"
+  done
+  printf '%s\r\n' "$HOME/games/mygame.omb" "$HOME/games/mygame.omb" "$HOME/games/mygame.ocd" "$HOME/games/mygame.omb"
+  printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n'
+  printf '%s\r\n' "$HOME/ombril/lib" "$HOME/games/include"
+} >"$work/ombrix.ini"
+
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$work/ombrix" >/dev/null 2>&1 &
+visible_window() {  # a mapped window of the program other than $1
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --classname ombrix 2>/dev/null || true); do
+      [ "$id" != "${1:-}" ] && { echo "$id"; return; }
+    done
+    sleep 0.1
+  done
+  echo "the program shows no window" >&2; exit 1
+}
+out=docs/screenshots
+mkdir -p "$out"
+splash=$(visible_window)
+sleep 0.5
+import -window "$splash" "$out/splash.png"
+xdotool windowfocus --sync "$splash" key space
+console=$(visible_window "$splash")
+sleep 0.5
+for name in edit compile play spelling; do
+  xdotool windowfocus --sync "$console"
+  sleep 0.3
+  import -window "$console" "$out/$name.png"
+  xdotool key ctrl+Tab
+  sleep 0.3
+done
+xdotool windowfocus --sync "$console" key alt+f x
+sleep 0.5
+echo "screenshots in $out"

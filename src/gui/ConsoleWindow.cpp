@@ -1,0 +1,297 @@
+#include "gui/ConsoleWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QWindow>
+#include <algorithm>
+
+#include "gui/Pictures.h"
+
+namespace ombrix::gui {
+
+QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens) {
+    outer.setSize(outer.size().expandedTo(minimum));
+    if (screens.empty()) return outer;
+    // The top edge (where the title bar is) must be reachable on some screen.
+    const QRect top(outer.left(), outer.top(), outer.width(), std::min(outer.height(), 24));
+    for (const QRect& s : screens) {
+        const QRect seen = s.intersected(top);
+        if (seen.width() >= std::min(64, outer.width()) && seen.height() >= std::min(16, top.height())) return outer;
+    }
+    const QRect& s = screens.front();
+    QPoint at(s.left() + std::max(0, (s.width() - outer.width()) / 2),
+              s.top() + std::max(0, (s.height() - outer.height()) / 2));
+    outer.moveTopLeft(at);
+    return outer;
+}
+
+int KeyCodeOf(int qtKey) {
+    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return kKeyTab;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers, int qtKey) {
+    int shift = 0;
+    if ((modifiers & Qt::ShiftModifier) || qtKey == Qt::Key_Backtab) shift |= kShiftMask;
+    if (modifiers & Qt::ControlModifier) shift |= kCtrlMask;
+    if (modifiers & Qt::AltModifier) shift |= kAltMask;
+    return shift;
+}
+
+ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& store)
+    : model_(model), hub_(hub), store_(store) {
+    setObjectName(QStringLiteral("frmConsole"));
+    setWindowTitle(ToQt(model.caption));
+    setWindowIcon(AppIcon());
+    const Twips& t = hub_.twips;
+
+    BuildMenus();
+    BuildStatusBar();
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    const int statusHeight = statusBar()->sizeHint().height();
+    const QSize clientSize(t.X(kConsoleClientWidth), std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000)));
+    client->setMinimumSize(clientSize);
+    setCentralWidget(client);
+
+    // The tab strip fills the client area; the panels lie over it.
+    tabs_ = new QTabWidget(client);
+    tabs_->setObjectName(QStringLiteral("tbsOptions"));
+    tabs_->setGeometry(t.X(90), t.Y(90), clientSize.width() - t.X(180), clientSize.height() - t.Y(150));
+    tabs_->setFocusPolicy(Qt::TabFocus);
+    for (const Tab& tab : model_.tbsOptions.tabs) {
+        const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
+        tabs_->setTabToolTip(i, ToQt(tab.toolTip));
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this](int index) { hub_.Route([&] { model_.tbsOptions.Select(index + 1); }); });
+    connect(tabs_, &QTabWidget::tabBarClicked, this, [this](int index) {
+        // A click on the tab that is already selected selects it again;
+        // a click on another one comes through currentChanged.
+        if (index >= 0 && index == tabs_->currentIndex())
+            hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
+    });
+
+    auto panels = model_.panels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        Panel& panel = *panels[i];
+        auto* container = new QWidget(client);
+        container->setObjectName(QStringLiteral("picOptions(%1)").arg(i));
+        auto* frame = new QGroupBox(container);  // the captionless panel frame
+        frame->setObjectName(QString::fromStdString(panel.name()));
+        views_[i] = std::make_unique<FormView>(panel, frame, hub_);
+        // A panel without a size of its own takes the room the tab strip leaves.
+        QSize size = views_[i]->FormSize();
+        if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0)
+            size = size.expandedTo(QSize(clientSize.width() - 2 * t.X(kPanelLeft),
+                                         clientSize.height() - t.Y(kPanelTop) - t.Y(210)));
+        frame->setGeometry(t.X(panel.clientRect.left), t.Y(panel.clientRect.top), size.width(), size.height());
+        container->setGeometry(t.X(kPanelLeft), t.Y(kPanelTop), frame->geometry().right() + 1,
+                               frame->geometry().bottom() + 1);
+        container->raise();
+        containers_[i] = container;
+        hub_.SetWindow(&panel, this);
+        // A focused button takes Enter itself, as the buttons of a dialog do.
+        for (auto* button : frame->findChildren<QPushButton*>()) button->setAutoDefault(true);
+    }
+
+    hub_.SetWindow(&model_, this);
+    hub_.Add(this);
+    qApp->installEventFilter(this);
+    Refresh();
+}
+
+ConsoleWindow::~ConsoleWindow() {
+    qApp->removeEventFilter(this);
+    hub_.Remove(this);
+    hub_.SetWindow(&model_, nullptr);
+    for (Panel* p : model_.panels()) hub_.SetWindow(p, nullptr);
+}
+
+void ConsoleWindow::BuildMenus() {
+    for (Menu& menu : model_.menus) {
+        QMenu* qmenu = menuBar()->addMenu(ToQt(menu.caption));
+        qmenu->setObjectName(QString::fromStdString(menu.name));
+        for (MenuItem& item : menu.items) {
+            QAction* action = item.separator ? qmenu->addSeparator() : qmenu->addAction(ToQt(item.caption));
+            action->setObjectName(QString::fromStdString(item.name));
+            if (!item.separator) {
+                const std::string name = item.name;
+                connect(action, &QAction::triggered, this,
+                        [this, name] { hub_.Route([&] { model_.FindMenuItem(name).Click(); }); });
+            }
+            actions_[item.name] = action;
+        }
+    }
+}
+
+void ConsoleWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setSizeGripEnabled(true);
+    for (std::size_t i = 0; i < status_.size(); ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("sbStatusBar(%1)").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        status_[i] = label;
+        if (i == 0)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+    }
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, [this] { UpdateClock(); });
+    clock_.start();
+    UpdateClock();
+}
+
+void ConsoleWindow::UpdateClock() {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (std::size_t i = 0; i < status_.size(); ++i) {
+        const StatusPanel& panel = model_.sbStatusBar[i];
+        QString text;
+        switch (panel.kind) {
+            case StatusPanel::Kind::Text: text = ToQt(panel.text); break;
+            case StatusPanel::Kind::Date: text = locale.toString(now.date(), QLocale::ShortFormat); break;
+            case StatusPanel::Kind::Time: text = locale.toString(now.time(), QLocale::ShortFormat); break;
+        }
+        if (status_[i]->text() != text) status_[i]->setText(text);
+    }
+}
+
+void ConsoleWindow::Refresh() {
+    {
+        const QSignalBlocker block(tabs_);
+        const int index = model_.tbsOptions.selected() - 1;
+        if (tabs_->currentIndex() != index) tabs_->setCurrentIndex(index);
+    }
+    for (std::size_t i = 0; i < containers_.size(); ++i) {
+        const Container& c = model_.picOptions[i];
+        if (containers_[i]->isHidden() == c.inView) containers_[i]->setVisible(c.inView);
+        containers_[i]->setEnabled(c.enabled);
+    }
+    for (Menu& menu : model_.menus)
+        for (MenuItem& item : menu.items) {
+            QAction* a = actions_.at(item.name);
+            if (a->isEnabled() != item.enabled) a->setEnabled(item.enabled);
+        }
+    // The default button's look follows whether Enter would click it.
+    if (model_.defaultButton) {
+        for (std::size_t i = 0; i < views_.size(); ++i)
+            if (auto* push = qobject_cast<QPushButton*>(views_[i]->WidgetFor(model_.defaultButton)))
+                push->setDefault(model_.DefaultButtonReady());
+    }
+    UpdateClock();
+    if (model_.closed() && !closing_) {
+        closing_ = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void ConsoleWindow::ApplyGeometry() {
+    const Twips& t = hub_.twips;
+    const Rect& g = model_.geometry;
+    QSize extra(0, 0);
+    if (isVisible()) extra = frameGeometry().size() - geometry().size();
+    const QSize minimumOuter = minimumSizeHint().expandedTo(minimumSize()) + extra;
+    std::vector<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) screens.push_back(s->availableGeometry());
+    const QRect outer = PlaceOnScreen(QRect(t.X(g.left), t.Y(g.top), t.X(g.width), t.Y(g.height)), minimumOuter, screens);
+    resize(outer.size() - extra);
+    move(outer.topLeft());
+}
+
+Rect ConsoleWindow::GeometryTwips() const {
+    const Twips& t = hub_.twips;
+    const QRect f = frameGeometry();
+    return {t.FromX(f.left()), t.FromY(f.top()), t.FromX(f.width()), t.FromY(f.height())};
+}
+
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    // A key that its first receiver leaves alone travels on to the parents;
+    // the window sees it once, at the first receiver.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    if (widget != first) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = KeyCodeOf(key->key());
+    const int shift = ShiftStateOf(key->modifiers(), key->key());
+    // The window sees every key first, as its key handler expects.
+    hub_.Route([&] { model_.Form_KeyDown(code, shift); });
+    if (code == kKeyTab && (shift & kCtrlMask)) return true;  // no second move by any widget
+    if (code == 13 && (shift & (kCtrlMask | kAltMask)) == 0) {
+        QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QPushButton*>(focus)) return false;
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(focus); edit && !edit->isReadOnly()) return false;
+        if (model_.DefaultButtonReady()) {
+            hub_.Route([&] { model_.PressEnter(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        // Other windows of the program that are still open go first, the
+        // most recent first.
+        const auto tops = QApplication::topLevelWidgets();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            QWidget* w = *it;
+            if (w != this && w->isVisible() && w->isWindow()) w->close();
+        }
+        const bool minimised = isMinimized();
+        const Rect geometry = GeometryTwips();
+        hub_.Route([&] { model_.Form_Unload(store_, minimised, geometry); });
+    }
+    event->accept();
+    if (onClosed) onClosed();
+}
+
+}  // namespace ombrix::gui

@@ -1,0 +1,72 @@
+#pragma once
+// The console window: menu bar, tab strip, the four panels and the status
+// bar, rendered from frmConsole.
+#include <QLabel>
+#include <QMainWindow>
+#include <QRect>
+#include <QTabWidget>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "console/Console.h"
+#include "gui/FormView.h"
+
+class QAction;
+
+namespace ombrix::gui {
+
+// Where a window of this outer size goes: its place when enough of its top
+// edge lies on one of the screens, else centred on the first screen. The
+// size is brought up to `minimum` first.
+QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens);
+
+// A Qt key as the console's key handler counts keys (0 for keys it has no code for).
+int KeyCodeOf(int qtKey);
+int ShiftStateOf(Qt::KeyboardModifiers modifiers, int qtKey);
+
+class ConsoleWindow : public QMainWindow, public Refreshable {
+public:
+    ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& store);
+    ~ConsoleWindow() override;
+
+    void Refresh() override;
+    // Places the window from the model's geometry (after Form_Load).
+    void ApplyGeometry();
+    // The window's outer position and size in twips.
+    Rect GeometryTwips() const;
+
+    frmConsole& model() { return model_; }
+    FormView& panelView(int index) { return *views_[static_cast<std::size_t>(index)]; }
+    QWidget* container(int index) { return containers_[static_cast<std::size_t>(index)]; }
+    QTabWidget* tabs() { return tabs_; }
+    QAction* action(const std::string& menuItem) { return actions_.at(menuItem); }
+    QLabel* statusSection(int index) { return status_[static_cast<std::size_t>(index)]; }
+    std::function<void()> onClosed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildStatusBar();
+    void UpdateClock();
+
+    frmConsole& model_;
+    ViewHub& hub_;
+    GeometryStore& store_;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QWidget*, 4> containers_{};
+    std::array<std::unique_ptr<FormView>, 4> views_;
+    std::map<std::string, QAction*> actions_;
+    std::array<QLabel*, 3> status_{};
+    QTimer clock_;
+    bool unloaded_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace ombrix::gui

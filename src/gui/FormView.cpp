@@ -1,0 +1,483 @@
+#include "gui/FormView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "gui/Pictures.h"
+#include "platform/Platform.h"
+#include "scripts/ScriptDialect.h"
+
+namespace ombrix::gui {
+
+QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+std::string FromQt(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+int Twips::X(int twips) const { return static_cast<int>(std::lround(twips * dpiX / 1440.0)); }
+int Twips::Y(int twips) const { return static_cast<int>(std::lround(twips * dpiY / 1440.0)); }
+int Twips::FromX(int pixels) const { return static_cast<int>(std::lround(pixels * 1440.0 / dpiX)); }
+int Twips::FromY(int pixels) const { return static_cast<int>(std::lround(pixels * 1440.0 / dpiY)); }
+QRect Twips::ToPixels(const Rect& r) const { return QRect(X(r.left), Y(r.top), X(r.width), Y(r.height)); }
+Twips Twips::OfPrimaryScreen() {
+    Twips t;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        t.dpiX = s->logicalDotsPerInchX();
+        t.dpiY = s->logicalDotsPerInchY();
+    }
+    return t;
+}
+
+QString CaptionText(const std::string& caption) { return ToQt(caption); }
+
+QString DrawnText(const std::string& caption) {
+    QString in = ToQt(caption), out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == QLatin1Char('&') && i + 1 < in.size()) {
+            ++i;  // "&&" draws one "&"; "&x" draws x underlined
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+// --- hub ---------------------------------------------------------------------
+
+ViewHub::ViewHub() = default;
+
+void ViewHub::Route(const std::function<void()>& operation) {
+    ++depth_;
+    operation();
+    --depth_;
+    RefreshAll();
+}
+
+void ViewHub::RefreshAll() {
+    // A view may close (and leave the list) while the others refresh.
+    std::vector<Refreshable*> views = views_;
+    for (Refreshable* v : views)
+        if (std::find(views_.begin(), views_.end(), v) != views_.end()) v->Refresh();
+}
+
+void ViewHub::Add(Refreshable* view) { views_.push_back(view); }
+void ViewHub::Remove(Refreshable* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+
+void ViewHub::SetWindow(const Form* form, QWidget* window) {
+    if (window)
+        windows_[form] = window;
+    else
+        windows_.erase(form);
+}
+
+QWidget* ViewHub::WindowOf(const Form* form) const {
+    auto it = windows_.find(form);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+// --- form view ---------------------------------------------------------------
+
+namespace {
+
+bool Focusable(ControlKind k) {
+    switch (k) {
+        case ControlKind::TextBox:
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+        case ControlKind::ListBox:
+        case ControlKind::DriveList:
+        case ControlKind::FolderTree: return true;
+        default: return false;
+    }
+}
+
+bool TextFitsOneLine(const QWidget* w, const QString& text, int extraWidth) {
+    QFontMetrics fm(w->font());
+    return fm.horizontalAdvance(text) + extraWidth <= w->width() && fm.height() <= w->height();
+}
+
+// The folders from the root down to `path`, each as its full path.
+std::vector<std::string> Ancestors(const std::string& path, char sep, bool drives) {
+    std::vector<std::string> out;
+    if (path.empty()) return out;
+    std::string root;
+    std::size_t pos = 0;
+    if (drives && path.size() >= 2 && path[1] == ':') {
+        root = path.substr(0, 2) + sep;
+        pos = 2;
+    } else if (path[0] == sep) {
+        root = std::string(1, sep);
+    }
+    if (!root.empty()) out.push_back(root);
+    std::string current = root;
+    while (pos < path.size()) {
+        while (pos < path.size() && path[pos] == sep) ++pos;
+        if (pos >= path.size()) break;
+        std::size_t end = path.find(sep, pos);
+        if (end == std::string::npos) end = path.size();
+        if (!current.empty() && current.back() != sep) current += sep;
+        current += path.substr(pos, end - pos);
+        out.push_back(current);
+        pos = end;
+    }
+    return out;
+}
+
+}  // namespace
+
+FormView::FormView(Form& form, QWidget* host, ViewHub& hub) : QObject(host), form_(form), host_(host), hub_(hub) {
+    Build();
+    hub_.Add(this);
+    Refresh();
+}
+
+FormView::~FormView() { hub_.Remove(this); }
+
+QWidget* FormView::WidgetFor(const Control* control) const {
+    auto it = widgets_.find(control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+QSize FormView::FormSize() const {
+    const Twips& t = hub_.twips;
+    if (form_.clientRect.width > 0 && form_.clientRect.height > 0)
+        return QSize(t.X(form_.clientRect.width), t.Y(form_.clientRect.height));
+    int right = 0, bottom = 0;
+    for (const Control* c : form_.controls()) {
+        if (c->parent) continue;
+        right = std::max(right, c->rect.left + c->rect.width);
+        bottom = std::max(bottom, c->rect.top + c->rect.height);
+    }
+    return QSize(t.X(right + 120), t.Y(bottom + 120));
+}
+
+void FormView::Build() {
+    for (Control* c : form_.controls()) widgets_[c] = Create(*c);
+    // Parents, places and tab order, once every widget exists.
+    QWidget* previous = nullptr;
+    for (Control* c : form_.controls()) {
+        QWidget* w = widgets_[c];
+        QWidget* parent = c->parent ? WidgetFor(c->parent) : nullptr;
+        w->setParent(parent ? parent : host_);
+        w->setGeometry(hub_.twips.ToPixels(c->rect));
+        if (Focusable(c->kind())) {
+            if (previous) QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    // A label's access key moves to the next control in tab order.
+    const auto& all = form_.controls();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->kind() != ControlKind::Label) continue;
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            if (!Focusable(all[j]->kind())) continue;
+            static_cast<QLabel*>(widgets_[all[i]])->setBuddy(widgets_[all[j]]);
+            break;
+        }
+    }
+}
+
+QWidget* FormView::Create(Control& c) {
+    QWidget* w = nullptr;
+    switch (c.kind()) {
+        case ControlKind::Label: {
+            auto* label = new QLabel(host_);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = label;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto& box = static_cast<TextBox&>(c);
+            if (box.multiLine || box.readOnly) {
+                auto* edit = new QPlainTextEdit(host_);
+                edit->setReadOnly(box.readOnly);
+                connect(edit, &QPlainTextEdit::textChanged, this, [this, &box, edit] {
+                    hub_.Route([&] { box.SetText(FromQt(edit->toPlainText())); });
+                });
+                w = edit;
+            } else {
+                auto* edit = new QLineEdit(host_);
+                connect(edit, &QLineEdit::textEdited, this,
+                        [this, &box](const QString& text) { hub_.Route([&] { box.SetText(FromQt(text)); }); });
+                w = edit;
+            }
+            break;
+        }
+        case ControlKind::Button: {
+            auto& button = static_cast<Button&>(c);
+            auto* push = new QPushButton(host_);
+            connect(push, &QPushButton::clicked, this, [this, &button] { hub_.Route([&] { button.Click(); }); });
+            w = push;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto& box = static_cast<CheckBox&>(c);
+            auto* check = new QCheckBox(host_);
+            connect(check, &QCheckBox::clicked, this, [this, &box] { hub_.Route([&] { box.UserClick(); }); });
+            w = check;
+            break;
+        }
+        case ControlKind::OptionButton: {
+            auto& option = static_cast<OptionButton&>(c);
+            OptionGroup* group = &option.group();
+            auto* radio = new QRadioButton(host_);
+            QButtonGroup*& qgroup = groups_[group];
+            if (!qgroup) {
+                qgroup = new QButtonGroup(this);
+                qgroup->setExclusive(true);
+                // idClicked fires for every user click, also on the button
+                // that is already selected.
+                connect(qgroup, &QButtonGroup::idClicked, this,
+                        [this, group](int index) { hub_.Route([&] { group->UserClick(index); }); });
+            }
+            qgroup->addButton(radio, option.index());
+            w = radio;
+            break;
+        }
+        case ControlKind::Frame: w = new QGroupBox(host_); break;
+        case ControlKind::ListBox: {
+            auto& list = static_cast<ListBox&>(c);
+            auto* widget = new QListWidget(host_);
+            connect(widget, &QListWidget::currentRowChanged, this,
+                    [this, &list](int row) { hub_.Route([&] { list.UserSelect(row); }); });
+            w = widget;
+            break;
+        }
+        case ControlKind::Line: {
+            auto* line = new QFrame(host_);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            w = line;
+            break;
+        }
+        case ControlKind::DriveList: {
+            auto& drives = static_cast<DriveList&>(c);
+            auto* combo = new QComboBox(host_);
+            connect(combo, &QComboBox::activated, this, [this, &drives](int index) {
+                if (index < 0 || index >= static_cast<int>(drives.drives.size())) return;
+                hub_.Route([&] { drives.SetDrive(drives.drives[static_cast<std::size_t>(index)]); });
+            });
+            w = combo;
+            break;
+        }
+        case ControlKind::FolderTree: {
+            auto& tree = static_cast<FolderTree&>(c);
+            auto* widget = new QListWidget(host_);
+            auto pick = [this, &tree](QListWidgetItem* item) {
+                if (!item) return;
+                const std::string path = FromQt(item->data(Qt::UserRole).toString());
+                hub_.Route([&] { tree.SetPath(path); });
+            };
+            connect(widget, &QListWidget::itemClicked, this, pick);
+            connect(widget, &QListWidget::itemActivated, this, pick);
+            w = widget;
+            break;
+        }
+        case ControlKind::Picture: {
+            auto* label = new QLabel(host_);
+            label->setScaledContents(false);
+            w = label;
+            break;
+        }
+    }
+    w->setObjectName(QString::fromStdString(c.name()));
+    return w;
+}
+
+void FormView::Refresh() {
+    for (Control* c : form_.controls()) RefreshControl(*c, widgets_[c]);
+}
+
+void FormView::RefreshControl(Control& c, QWidget* w) {
+    const QSignalBlocker block(w);
+    if (w->isHidden() == c.visible) w->setVisible(c.visible);
+    if (w->isEnabledTo(w->parentWidget()) != c.enabled) w->setEnabled(c.enabled);
+    const QString tip = ToQt(c.toolTip);
+    if (w->toolTip() != tip) w->setToolTip(tip);
+    if (c.italic != w->font().italic()) {
+        QFont f = w->font();
+        f.setItalic(c.italic);
+        w->setFont(f);
+    }
+    switch (c.kind()) {
+        case ControlKind::Label: {
+            auto* label = static_cast<QLabel*>(w);
+            // With a buddy "&" marks the access key; without one it is drawn as it is.
+            QString text = label->buddy() ? CaptionText(c.caption) : DrawnText(c.caption);
+            if (label->text() != text) label->setText(text);
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto& box = static_cast<TextBox&>(c);
+            const QString text = ToQt(box.text());
+            if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                if (line->text() != text) line->setText(text);
+            } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+                if (edit->toPlainText() != text) edit->setPlainText(text);
+            }
+            break;
+        }
+        case ControlKind::Button: {
+            auto* push = static_cast<QPushButton*>(w);
+            if (push->text() != CaptionText(c.caption)) push->setText(CaptionText(c.caption));
+            push->setDefault(form_.defaultButton == &c);
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* check = static_cast<QCheckBox*>(w);
+            if (check->text() != CaptionText(c.caption)) check->setText(CaptionText(c.caption));
+            check->setChecked(static_cast<CheckBox&>(c).ticked());
+            break;
+        }
+        case ControlKind::OptionButton: {
+            auto& option = static_cast<OptionButton&>(c);
+            auto* radio = static_cast<QRadioButton*>(w);
+            if (radio->text() != CaptionText(c.caption)) radio->setText(CaptionText(c.caption));
+            if (radio->isChecked() != option.selected()) {
+                // An exclusive group will not clear its checked button.
+                QButtonGroup* g = groups_[&option.group()];
+                const QSignalBlocker groupBlock(g);
+                g->setExclusive(false);
+                radio->setChecked(option.selected());
+                g->setExclusive(true);
+            }
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* box = static_cast<QGroupBox*>(w);
+            if (box->title() != CaptionText(c.caption)) box->setTitle(CaptionText(c.caption));
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto& list = static_cast<ListBox&>(c);
+            auto* widget = static_cast<QListWidget*>(w);
+            bool same = widget->count() == static_cast<int>(list.items.size());
+            for (int i = 0; same && i < widget->count(); ++i)
+                same = widget->item(i)->text() == ToQt(list.items[static_cast<std::size_t>(i)]);
+            if (!same) {
+                widget->clear();
+                for (const auto& item : list.items) widget->addItem(ToQt(item));
+            }
+            const int row = list.selected < widget->count() ? list.selected : -1;
+            if (widget->currentRow() != row) widget->setCurrentRow(row);
+            break;
+        }
+        case ControlKind::DriveList: {
+            auto& drives = static_cast<DriveList&>(c);
+            auto* combo = static_cast<QComboBox*>(w);
+            QStringList items;
+            for (const auto& d : drives.drives) items << ToQt(d);
+            QStringList shown;
+            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+            if (shown != items) {
+                combo->clear();
+                combo->addItems(items);
+            }
+            combo->setCurrentIndex(static_cast<int>(items.indexOf(ToQt(drives.drive))));
+            break;
+        }
+        case ControlKind::FolderTree: FillFolderTree(static_cast<FolderTree&>(c), w); break;
+        case ControlKind::Picture: {
+            auto* label = static_cast<QLabel*>(w);
+            if (!w->size().isEmpty() && label->pixmap().size() != w->size())
+                label->setPixmap(PictureFor(static_cast<Picture&>(c).image, w->size()));
+            break;
+        }
+        case ControlKind::Line: break;
+    }
+}
+
+void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
+    auto* widget = static_cast<QListWidget*>(w);
+    const QString current = ToQt(tree.path);
+    if (widget->property("ombrixPath").toString() == current && widget->count() > 0) return;
+    widget->setProperty("ombrixPath", current);
+    widget->clear();
+    if (tree.path.empty()) return;
+    char sep = '/';
+    bool drives = false;
+    if (hub_.platform) {
+        sep = hub_.platform->Dialect().Separator();
+        drives = hub_.platform->Dialect().HasDrives();
+    }
+    const QStyle* style = widget->style();
+    const auto ancestors = Ancestors(tree.path, sep, drives);
+    int level = 0;
+    for (const auto& a : ancestors) {
+        std::string name = a;
+        if (level > 0) {
+            const auto cut = a.find_last_of(sep);
+            name = cut == std::string::npos ? a : a.substr(cut + 1);
+        }
+        auto* item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
+                                         QString(level * 2, QLatin1Char(' ')) + ToQt(name), widget);
+        item->setData(Qt::UserRole, ToQt(a));
+        ++level;
+    }
+    if (!ancestors.empty()) widget->setCurrentRow(widget->count() - 1);
+    if (hub_.platform) {
+        std::string base = ancestors.empty() ? tree.path : ancestors.back();
+        for (const auto& sub : hub_.platform->SubFolders(base)) {
+            std::string full = base;
+            if (full.empty() || full.back() != sep) full += sep;
+            full += sub;
+            auto* item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
+                                             QString(level * 2, QLatin1Char(' ')) + ToQt(sub), widget);
+            item->setData(Qt::UserRole, ToQt(full));
+        }
+    }
+}
+
+std::vector<std::string> FormView::CutCaptions() const {
+    std::vector<std::string> cut;
+    for (const Control* c : form_.controls()) {
+        QWidget* w = WidgetFor(c);
+        // Controls without a size are not laid out yet and are not checked.
+        if (c->caption.empty() || !w || !w->isVisibleTo(host_) || c->rect.width <= 0 || c->rect.height <= 0)
+            continue;
+        const QString text = DrawnText(c->caption);
+        const QFontMetrics fm(w->font());
+        bool fits = true;
+        switch (c->kind()) {
+            case ControlKind::Label: {
+                const QRect br = fm.boundingRect(QRect(0, 0, w->width(), 100000), Qt::TextWordWrap, text);
+                fits = br.width() <= w->width() && br.height() <= w->height();
+                break;
+            }
+            case ControlKind::Button: fits = TextFitsOneLine(w, text, 6); break;
+            case ControlKind::CheckBox:
+            case ControlKind::OptionButton: {
+                const QStyle* s = w->style();
+                const int indicator = c->kind() == ControlKind::CheckBox
+                                          ? s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                                                s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w)
+                                          : s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                                                s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+                fits = TextFitsOneLine(w, text, indicator + 2);
+                break;
+            }
+            case ControlKind::Frame: fits = fm.horizontalAdvance(text) + 16 <= w->width(); break;
+            default: break;
+        }
+        if (!fits) cut.push_back(c->name());
+    }
+    return cut;
+}
+
+}  // namespace ombrix::gui

@@ -1,0 +1,105 @@
+#pragma once
+// The generic view of a form: one widget per control, placed from the
+// control's rect in twips. User input is routed to the control's operation
+// through the hub; after every routed operation the hub refreshes every open
+// view from its model with signals blocked, so the view holds no rule.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/Controls.h"
+
+class QButtonGroup;
+
+namespace ombrix {
+class Platform;
+}
+
+namespace ombrix::gui {
+
+// Text conversion at the edge: the core's 8-bit text in the system code page.
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
+
+// Twips (1/1440 inch) and pixels at the screen's logical resolution.
+struct Twips {
+    double dpiX = 96;
+    double dpiY = 96;
+    int X(int twips) const;
+    int Y(int twips) const;
+    int FromX(int pixels) const;
+    int FromY(int pixels) const;
+    QRect ToPixels(const Rect& r) const;
+    static Twips OfPrimaryScreen();
+};
+
+class Refreshable {
+public:
+    virtual ~Refreshable() = default;
+    virtual void Refresh() = 0;
+};
+
+class ViewHub {
+public:
+    ViewHub();
+    // Runs a model operation, then refreshes every open view.
+    void Route(const std::function<void()>& operation);
+    void RefreshAll();
+
+    void Add(Refreshable* view);
+    void Remove(Refreshable* view);
+
+    // The window that shows a form (for dialogs' owners).
+    void SetWindow(const Form* form, QWidget* window);
+    QWidget* WindowOf(const Form* form) const;
+
+    Twips twips;
+    const Platform* platform = nullptr;  // for folder trees
+
+private:
+    std::vector<Refreshable*> views_;
+    std::map<const Form*, QPointer<QWidget>> windows_;
+    int depth_ = 0;
+};
+
+class FormView : public QObject, public Refreshable {
+public:
+    // Builds the widgets of `form` inside `host`.
+    FormView(Form& form, QWidget* host, ViewHub& hub);
+    ~FormView() override;
+
+    void Refresh() override;
+    Form& form() const { return form_; }
+    QWidget* host() const { return host_; }
+    QWidget* WidgetFor(const Control* control) const;
+    // The form's size in pixels: its client rect, or what its controls cover.
+    QSize FormSize() const;
+    // Captions of visible controls that their rect cuts off (names).
+    std::vector<std::string> CutCaptions() const;
+
+private:
+    void Build();
+    QWidget* Create(Control& c);
+    void RefreshControl(Control& c, QWidget* w);
+    void FillFolderTree(FolderTree& tree, QWidget* w);
+
+    Form& form_;
+    QWidget* host_;
+    ViewHub& hub_;
+    std::map<const Control*, QWidget*> widgets_;
+    std::map<const OptionGroup*, QButtonGroup*> groups_;
+};
+
+// The caption as Qt shows it: "&" marks the access key as it does in the
+// model; plain text, never rich text.
+QString CaptionText(const std::string& caption);
+// The caption without access-key marks, as it is drawn.
+QString DrawnText(const std::string& caption);
+
+}  // namespace ombrix::gui

@@ -1,0 +1,66 @@
+#include "gui/Program.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include "gui/Pictures.h"
+
+namespace ombrix::gui {
+
+void SetUpApplication(QApplication& qapp) {
+    QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kAppTitle));
+    QApplication::setWindowIcon(AppIcon());
+    // The layouts are made in twips for an 8 point dialog font of about
+    // 100 twips per average character.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("Helvetica"), font.family()});
+    font.setPointSizeF(8);
+    QApplication::setFont(font);
+    (void)qapp;
+}
+
+Program::Program(std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
+    : platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
+    hub.twips = Twips::OfPrimaryScreen();
+    hub.platform = platform.get();
+    splash.onDismiss = [this] { OpenConsole(); };
+}
+
+Program::~Program() {
+    consoleWindow_.reset();
+    console_.reset();
+    splashWindow_.reset();
+}
+
+void Program::Start() {
+    Main(app, splash, [this](frmSplash& model) {
+        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+        ui.mainWindow = splashWindow_.get();
+        splashWindow_->show();
+        splashWindow_->raise();
+        splashWindow_->activateWindow();
+        splashWindow_->repaint();
+        QApplication::processEvents();
+    });
+    hub.RefreshAll();
+}
+
+void Program::OpenConsole() {
+    if (splashWindow_) splashWindow_->hide();
+    console_ = std::make_unique<frmConsole>(app);
+    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+    ui.mainWindow = consoleWindow_.get();
+    consoleWindow_->onClosed = [this] { ended_ = true; };
+    console_->Form_Load(*store);
+    hub.RefreshAll();
+    consoleWindow_->ApplyGeometry();
+    consoleWindow_->show();
+    // The frame's size is known once the window is shown.
+    consoleWindow_->ApplyGeometry();
+    consoleWindow_->activateWindow();
+}
+
+}  // namespace ombrix::gui

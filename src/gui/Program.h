@@ -1,0 +1,52 @@
+#pragma once
+// The running program: the one settings record, the splash window and, once
+// the splash is dismissed, the console window.
+#include <QApplication>
+#include <memory>
+
+#include "app/App.h"
+#include "app/Splash.h"
+#include "console/Console.h"
+#include "gui/ConsoleWindow.h"
+#include "gui/FormView.h"
+#include "gui/QtUserInterface.h"
+#include "gui/SplashWindow.h"
+
+namespace ombrix::gui {
+
+// Application-wide look: the dialog font the twips layouts are made for, the
+// icon and the names.
+void SetUpApplication(QApplication& app);
+
+class Program {
+public:
+    Program(std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
+    ~Program();
+
+    // The start procedure: the splash window, painted at once, then the
+    // settings file. The console window follows when the splash is dismissed.
+    void Start();
+
+    ViewHub hub;
+    QtUserInterface ui{hub};
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<GeometryStore> store;
+    App app;
+    frmSplash splash;
+
+    SplashWindow* splashWindow() { return splashWindow_.get(); }
+    frmConsole* console() { return console_.get(); }
+    ConsoleWindow* consoleWindow() { return consoleWindow_.get(); }
+    // True once the console window has closed (the program is ending).
+    bool ended() const { return ended_; }
+
+private:
+    void OpenConsole();
+
+    std::unique_ptr<SplashWindow> splashWindow_;
+    std::unique_ptr<frmConsole> console_;
+    std::unique_ptr<ConsoleWindow> consoleWindow_;
+    bool ended_ = false;
+};
+
+}  // namespace ombrix::gui
