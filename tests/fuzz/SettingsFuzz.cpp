@@ -3,15 +3,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "FakePlatform.h"
 #include "RecordingUi.h"
 #include "app/App.h"
+#include "console/Console.h"
 
 using namespace ombrix;
 
 namespace {
+
+class MemoryStore : public GeometryStore {
+public:
+    std::optional<std::string> Read(const std::string&, const std::string& key) const override {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void Write(const std::string&, const std::string& key, const std::string& value) override { values[key] = value; }
+    std::map<std::string, std::string> values;
+};
 
 // Number fields: an empty text and "0" mean the same.
 Settings Normalized(Settings s) {
@@ -42,5 +56,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "load, save, load is not a fixed point\n");
         std::abort();
     }
+
+    // The console window opens on whatever the file held, with sound values,
+    // and a save after it closes writes a file that loads without a message.
+    test::RecordingUi windowUi;
+    App windowApp{fake, windowUi};
+    windowApp.settings = second;
+    MemoryStore store;
+    store.values["MainLeft"] = bytes.substr(0, 8);
+    {
+        frmConsole console{windowApp};
+        console.Form_Load(store);
+        int tab = 0;
+        for (int t = 1; t <= 4; ++t)
+            if (console.picOptions[t - 1].inView && console.picOptions[t - 1].enabled) ++tab;
+        if (tab != 1) std::abort();
+        console.Form_Unload(store, false, Rect{0, 0, 7000, 7000});
+    }
+    Settings third;
+    test::RecordingUi last;
+    LoadSettings(third, fake, last, windowApp.place);
+    if (!last.messages.empty()) std::abort();
+    auto tabValue = NumberValue(third.SelectedTab);
+    auto playerValue = NumberValue(third.PlayerChoice);
+    if (!tabValue || *tabValue < 1 || *tabValue > 4 || !playerValue || *playerValue < 0 || *playerValue > 2)
+        std::abort();
     return 0;
 }

@@ -324,3 +324,14 @@ TEST_F(SettingsFixture, LoadSaveLoadIsAFixedPointForOddValues) {
     EXPECT_EQ(NumberValue(second.HideExtract), NumberValue(first.HideExtract));
     EXPECT_EQ(second.PlayerChoice, "7");
 }
+
+TEST_F(SettingsFixture, AMegabyteLineIsReadAndWrittenBackWhole) {
+    const std::string huge(2 * 1024 * 1024, 'm');
+    Settings s = Full();
+    s.EditorPath = huge;
+    fake.AddFile(kIni, SettingsFileText(s));
+    app.Load();
+    EXPECT_EQ(app.settings.EditorPath, huge);
+    ASSERT_TRUE(app.Save());
+    EXPECT_EQ(fake.files[kIni], SettingsFileText(s));
+}
