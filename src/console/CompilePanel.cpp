@@ -157,19 +157,9 @@ void CompilePanel::CompilePanelShown() {
 }
 
 void CompilePanel::btnBrowse_Click() {
-    std::string chosen = app_.ui.OpenFileDialog("Select source code file",
-                                                "Source File (*.omb)|*.omb|All Files (*.*)|*.*", txtFname.text());
-    if (!chosen.empty()) txtFname.SetText(chosen);
+    Browse("Select source code file", "Source File (*.omb)|*.omb|All Files (*.*)|*.*", txtFname);
 }
 
-std::optional<bool> CompilePanel::Present(const std::string& path) {
-    Result<bool> present = app_.platform.IsFilePresent(path);
-    if (!present) {
-        app_.ui.Message(present.description(), MessageIcon::Exclamation);
-        return std::nullopt;
-    }
-    return present.value();
-}
 
 void CompilePanel::btnCompile_Click() {
     BuildCompileScript();

@@ -49,9 +49,6 @@ public:
     const std::string& unsafeText() const { return unsafeText_; }
 
 private:
-    // Presence of an ordinary file; nullopt (after telling the user) when the
-    // lookup itself failed.
-    std::optional<bool> Present(const std::string& path);
 
     bool scriptSafe_ = true;
     std::string unsafeText_;

@@ -103,10 +103,8 @@ void EditPanel::btnEdit_Click() {
 }
 
 void EditPanel::btnBrowseE_Click() {
-    std::string chosen = app_.ui.OpenFileDialog(
-        "Select source code file", "Source File (*.omb)|*.omb|Included Source File (*.i)|*.i|All Files (*.*)|*.*",
-        txtFnameE.text());
-    if (!chosen.empty()) txtFnameE.SetText(chosen);
+    Browse("Select source code file", "Source File (*.omb)|*.omb|Included Source File (*.i)|*.i|All Files (*.*)|*.*",
+           txtFnameE);
 }
 
 }  // namespace ombrix

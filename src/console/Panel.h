@@ -1,5 +1,7 @@
 #pragma once
 // What the console window needs of each of its four panels.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
@@ -28,6 +30,24 @@ public:
     App& app() { return app_; }
 
 protected:
+    // Whether an ordinary file is present. When the lookup itself fails, its
+    // description is shown with the exclamation icon and nullopt comes back.
+    std::optional<bool> Present(const std::string& path) {
+        Result<bool> found = app_.platform.IsFilePresent(path);
+        if (!found) {
+            app_.ui.Message(found.description(), MessageIcon::Exclamation);
+            return std::nullopt;
+        }
+        return found.value();
+    }
+    // The file chooser for a box: a chosen (non-empty) name becomes the box's
+    // text, which runs its change operation; a cancel gives back the initial
+    // name, so nothing changes.
+    void Browse(const std::string& title, const std::string& filter, TextBox& box) {
+        std::string chosen = app_.ui.OpenFileDialog(title, filter, box.text());
+        if (!chosen.empty()) box.SetText(chosen);
+    }
+
     App& app_;
 };
 

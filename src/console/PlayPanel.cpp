@@ -290,15 +290,11 @@ void PlayPanel::txtLogfile_Change() {
 }
 
 void PlayPanel::btnBrowseP_Click() {
-    const std::string name = app_.ui.OpenFileDialog(
-        "Select game file", "Game ('Ocode') File (*.ocd)|*.ocd|All Files (*.*)|*.*", txtFnameP.text());
-    if (!name.empty()) txtFnameP.SetText(name);
+    Browse("Select game file", "Game ('Ocode') File (*.ocd)|*.ocd|All Files (*.*)|*.*", txtFnameP);
 }
 
 void PlayPanel::btnBrowselog_Click() {
-    const std::string name = app_.ui.OpenFileDialog("Select command-log file",
-                                                    "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile.text());
-    if (!name.empty()) txtLogfile.SetText(name);
+    Browse("Select command-log file", "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile);
 }
 
 void PlayPanel::btnPlay_Click() {

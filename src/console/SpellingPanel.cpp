@@ -241,25 +241,13 @@ void SpellingPanel::optParam_Click(int Index) {
 }
 
 void SpellingPanel::btnBrowseS_Click() {
-    std::string name = app_.ui.OpenFileDialog("Select source code file", "Source File (*.omb)|*.omb|All Files (*.*)|*.*",
-                                              txtFnameS.text());
-    if (!name.empty()) txtFnameS.SetText(name);
+    Browse("Select source code file", "Source File (*.omb)|*.omb|All Files (*.*)|*.*", txtFnameS);
 }
 
 void SpellingPanel::btnBrowseO_Click() {
-    std::string name = app_.ui.OpenFileDialog("Select text file", "Source File (*.txt)|*.txt|All Files (*.*)|*.*",
-                                              txtFnameO.text());
-    if (!name.empty()) txtFnameO.SetText(name);
+    Browse("Select text file", "Source File (*.txt)|*.txt|All Files (*.*)|*.*", txtFnameO);
 }
 
-std::optional<bool> SpellingPanel::Present(const std::string& path) {
-    Result<bool> found = app_.platform.IsFilePresent(path);
-    if (!found) {
-        app_.ui.Message(found.description(), MessageIcon::Exclamation);
-        return std::nullopt;
-    }
-    return found.value();
-}
 
 std::string SpellingPanel::OutputLookupPath(const std::string& name) const {
     // The script changes to the source's folder before the extractor runs,

@@ -90,9 +90,6 @@ private:
     std::string OutputLookupPath(const std::string& name) const;
     // The default output name: the script's base name with ".txt".
     std::string DefaultOutputName() const { return parts_.ScriptBaseName + ".txt"; }
-    // Looks a file up; a lookup that cannot be made is shown and counts as a
-    // failed check (nullopt).
-    std::optional<bool> Present(const std::string& path);
     // Shows an OK-only message with the application title.
     void Say(const std::string& text) { app_.ui.Message(text); }
 
