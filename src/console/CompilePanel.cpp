@@ -4,16 +4,6 @@
 #include "scripts/CommandScript.h"
 
 namespace ombrix {
-namespace {
-
-void Setup(Control& c, const char* caption, const char* toolTip, Rect rect) {
-    c.caption = caption;
-    c.toolTip = toolTip;
-    c.rect = rect;
-}
-
-}  // namespace
-
 std::string EditorNotFoundMessage(const std::string& editorPath) {
     return "Text Editor program " + editorPath +
            " not found. Please correct program location in Settings menu or select 'Notepad' option.";
@@ -22,47 +12,47 @@ std::string EditorNotFoundMessage(const std::string& editorPath) {
 CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
     // Positions in twips within the panel (about 6600 by 5400), or within
     // the frame that holds the control.
-    Setup(Label1, "Ombril source code file", "", {120, 120, 3000, 255});
-    Setup(txtFname, "", "Name of source code file to be compiled", {120, 400, 3900, 285});
-    Setup(btnBrowse, "&Browse", "open a file-browse dialog box to select desired source code file",
+    Label1.Design("Ombril source code file", "", {120, 120, 3000, 255});
+    txtFname.Design("", "Name of source code file to be compiled", {120, 400, 3900, 285});
+    btnBrowse.Design("&Browse", "open a file-browse dialog box to select desired source code file",
           {4140, 355, 1100, 375});
-    Setup(btnCompile, "&Compile", "Compile the select source code file using any options settings below",
+    btnCompile.Design("&Compile", "Compile the select source code file using any options settings below",
           {5340, 355, 1140, 375});
-    Setup(chkHideC, "H&ide Options", "Remove the options from view (but options remain as set)",
+    chkHideC.Design("H&ide Options", "Remove the options from view (but options remain as set)",
           {120, 840, 2000, 255});
 
-    Setup(fraFormat, "Game File Format", "Set format of compiled game files", {120, 1200, 2700, 1260});
-    Setup(chkDebug, "&Debug", "The game is compiled with extra information required for playing in debug mode",
+    fraFormat.Design("Game File Format", "Set format of compiled game files", {120, 1200, 2700, 1260});
+    chkDebug.Design("&Debug", "The game is compiled with extra information required for playing in debug mode",
           {150, 300, 2400, 255});
-    Setup(optFormat.Add(2), "&Packed", "The game text is stored in compressed, unreadable, form in the .dat file ",
+    optFormat.Add(2).Design("&Packed", "The game text is stored in compressed, unreadable, form in the .dat file ",
           {150, 600, 2400, 255});
-    Setup(optFormat.Add(0), "&Normal", "The game text is stored in normal, readable, form in the .dat file ",
+    optFormat.Add(0).Design("&Normal", "The game text is stored in normal, readable, form in the .dat file ",
           {150, 900, 2400, 255});
 
-    Setup(fraMsgOption, "Compiler Message Options", "Set format of compiler message file", {2940, 1200, 3540, 1260});
-    Setup(optEditor.Add(3), "Use N&otepad", "Display compiler messages in Windows Notepad", {150, 300, 3200, 255});
-    Setup(optEditor.Add(1), "Use my text &Editor", "Display compiler messages in text editor (see Options)",
+    fraMsgOption.Design("Compiler Message Options", "Set format of compiler message file", {2940, 1200, 3540, 1260});
+    optEditor.Add(3).Design("Use N&otepad", "Display compiler messages in Windows Notepad", {150, 300, 3200, 255});
+    optEditor.Add(1).Design("Use my text &Editor", "Display compiler messages in text editor (see Options)",
           {150, 600, 3200, 255});
-    Setup(chkFullsource, "List &full sourcecode", "Print ALL the game source code in compiler message file",
+    chkFullsource.Design("List &full sourcecode", "Print ALL the game source code in compiler message file",
           {150, 900, 3200, 255});
 
-    Setup(fraCharset, "Source Character Set",
+    fraCharset.Design("Source Character Set",
           "Tell compiler if source code was written with text editor which uses non-standard character set",
           {120, 2580, 2700, 1260});
-    Setup(optCharset.Add(2), "Macintosh", "Source file uses Apple MacIntosh extended character set",
+    optCharset.Add(2).Design("Macintosh", "Source file uses Apple MacIntosh extended character set",
           {150, 300, 2400, 255});
-    Setup(optCharset.Add(1), "ISO", "Source file uses extended \"ISO\" character set", {150, 600, 2400, 255});
-    Setup(optCharset.Add(0), "Normal", "Normal Windows/DOS text format", {150, 900, 2400, 255});
+    optCharset.Add(1).Design("ISO", "Source file uses extended \"ISO\" character set", {150, 600, 2400, 255});
+    optCharset.Add(0).Design("Normal", "Normal Windows/DOS text format", {150, 900, 2400, 255});
 
-    Setup(fraIncludes, "'Include' Folders Search List", "", {2940, 2580, 3540, 2700});
-    Setup(lstInclude, "",
+    fraIncludes.Design("'Include' Folders Search List", "", {2940, 2580, 3540, 2700});
+    lstInclude.Design("",
           "(Optional) List of file folders to search for any $included source files not in same folder as the "
           "source file",
           {150, 300, 3240, 1800});
-    Setup(btnModifyIncludes, "&Modify", "Add, remove or change file folders listed", {2190, 2220, 1200, 375});
+    btnModifyIncludes.Design("&Modify", "Add, remove or change file folders listed", {2190, 2220, 1200, 375});
 
-    Setup(lblCmdline, "Command Lines", "", {120, 3960, 2700, 255});
-    Setup(txtCmdline, "",
+    lblCmdline.Design("Command Lines", "", {120, 3960, 2700, 255});
+    txtCmdline.Design("",
           "(Unmodifiable) Informational display of commands required to compile source file with specified "
           "options",
           {120, 4230, 2700, 1050});

@@ -52,6 +52,13 @@ public:
     ControlKind kind() const { return kind_; }
     const std::string& name() const { return name_; }
 
+    // The design of a control: its caption, tool tip and place.
+    void Design(std::string captionText, std::string toolTipText, Rect place) {
+        caption = std::move(captionText);
+        toolTip = std::move(toolTipText);
+        rect = place;
+    }
+
     std::string caption;  // "&" marks the access key
     std::string toolTip;
     Rect rect;

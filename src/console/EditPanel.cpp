@@ -4,31 +4,21 @@
 #include "scripts/CommandScript.h"
 
 namespace ombrix {
-namespace {
-
-void Setup(Control& c, const char* caption, const char* toolTip, Rect rect) {
-    c.caption = caption;
-    c.toolTip = toolTip;
-    c.rect = rect;
-}
-
-}  // namespace
-
 EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
     // Positions in twips within the panel, or within the frame.
-    Setup(Label4, "Ombril source code file", "", {120, 120, 3000, 255});
-    Setup(txtFnameE, "", "Name of source code file you wish to create or edit", {120, 400, 3900, 285});
-    Setup(btnBrowseE, "&Browse", "open a file-browse dialog box to select desired source code file",
+    Label4.Design("Ombril source code file", "", {120, 120, 3000, 255});
+    txtFnameE.Design("", "Name of source code file you wish to create or edit", {120, 400, 3900, 285});
+    btnBrowseE.Design("&Browse", "open a file-browse dialog box to select desired source code file",
           {4140, 355, 1100, 375});
-    Setup(btnEdit, "&Edit", "Open the specified file in text editor program", {5340, 355, 1140, 375});
-    Setup(chkHideE, "H&ide Options", "Remove the options from view (but options remain as set)",
+    btnEdit.Design("&Edit", "Open the specified file in text editor program", {5340, 355, 1140, 375});
+    chkHideE.Design("H&ide Options", "Remove the options from view (but options remain as set)",
           {120, 840, 2000, 255});
-    Setup(fraEditor, "Text Editor",
+    fraEditor.Design("Text Editor",
           "Edit file with text editor program (if set in Settings) or Windows' Notepad editor",
           {120, 1200, 3900, 960});
-    Setup(optEditWith.Add(0), "&My Text Editor", "edit the file with the text editor program specified in Settings",
+    optEditWith.Add(0).Design("&My Text Editor", "edit the file with the text editor program specified in Settings",
           {150, 300, 3500, 255});
-    Setup(optEditWith.Add(1), "Windows &Notepad", "Use Windows Notepad rather than editor specified in Settings",
+    optEditWith.Add(1).Design("Windows &Notepad", "Use Windows Notepad rather than editor specified in Settings",
           {150, 600, 3500, 255});
 
     Register(Label4);

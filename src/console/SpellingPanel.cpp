@@ -30,12 +30,6 @@ constexpr int kCodesCount = static_cast<int>(std::size(kCodes));
 constexpr int kParamsCount = static_cast<int>(std::size(kParams));
 
 // A control's look at design time.
-void Design(Control& c, const char* caption, const char* toolTip, Rect rect) {
-    c.caption = caption;
-    c.toolTip = toolTip;
-    c.rect = rect;
-}
-
 // An output name that names nothing: empty, or blanks only.
 bool NamesNothing(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
 
@@ -71,51 +65,51 @@ SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
     // buttons, the output frame, the two code frames and the line-number box.
     // The command label and box sit beside the code frames and are never shown.
     clientRect = {0, 0, 6600, 5400};
-    Design(Label3, "Ombril source code file", "", {120, 60, 2760, 255});
-    Design(chkHideS, "H&ide Options", "Remove the options from view (but options remain as set)",
+    Label3.Design("Ombril source code file", "", {120, 60, 2760, 255});
+    chkHideS.Design("H&ide Options", "Remove the options from view (but options remain as set)",
            {4740, 60, 1740, 255});
-    Design(txtFnameS, "", "Name of source code file from which you want to extract text to spellcheck",
+    txtFnameS.Design("", "Name of source code file from which you want to extract text to spellcheck",
            {120, 375, 3600, 285});
-    Design(btnBrowseS, "&Browse", "open a file-browse dialog box to select desired source code file",
+    btnBrowseS.Design("&Browse", "open a file-browse dialog box to select desired source code file",
            {3840, 330, 1200, 375});
-    Design(btnExtract, "&Extract", "Extract the text from the specified file", {5160, 330, 1320, 375});
+    btnExtract.Design("&Extract", "Extract the text from the specified file", {5160, 330, 1320, 375});
 
-    Design(fraOutputFile, "Output File",
+    fraOutputFile.Design("Output File",
            "Output file will contain the player text from the game source code file selected above",
            {120, 780, 6360, 1620});
-    Design(chkOutputfile, "&Choose a name for output file",
+    chkOutputfile.Design("&Choose a name for output file",
            "Select this option if you want to name the output file yourself", {120, 270, 3900, 255});
-    Design(lblDefaultFilename, "Output filename", "", {120, 600, 1800, 255});
-    Design(txtFnameO, "", "Name of file to store extracted text", {1980, 570, 2940, 285});
-    Design(btnBrowseO, "Brow&se", "open a file-browse dialog box to select a text file", {5040, 525, 1200, 375});
-    Design(lblDefname, "(default=<sourcefile>.txt)",
+    lblDefaultFilename.Design("Output filename", "", {120, 600, 1800, 255});
+    txtFnameO.Design("", "Name of file to store extracted text", {1980, 570, 2940, 285});
+    btnBrowseO.Design("Brow&se", "open a file-browse dialog box to select a text file", {5040, 525, 1200, 375});
+    lblDefname.Design("(default=<sourcefile>.txt)",
            "By default output file will be given the same name as the source code file but with \".txt\" "
            "appended to it.",
            {120, 600, 6120, 255});
-    Design(chkOverwrite, "&Overwrite any existing file with same name",
+    chkOverwrite.Design("&Overwrite any existing file with same name",
            "Select this option if you're sure its OK to overwrite an existing file with the same name as that "
            "chosen for the extract output file",
            {120, 975, 6120, 255});
-    Design(chkAutoOpen, "Automatically open output file in &Wordprocessor",
+    chkAutoOpen.Design("Automatically open output file in &Wordprocessor",
            "After text is extracted, open the output file immediately in your wordprocessing program so you can "
            "spellcheck it",
            {120, 1260, 6120, 255});
 
-    Design(fraCodes, "Formatting Codes",
+    fraCodes.Design("Formatting Codes",
            "Specify how the Ombril formatting codes (eg: $p, $n) are displayed in the output file",
            {120, 2460, 4440, 1140});
     for (int i = 0; i < kCodesCount; ++i)
-        Design(optCodes[i], kCodes[i].caption, kCodes[i].toolTip, {120, 270 + 270 * i, 4200, 255});
-    Design(fraParam, "Parameter Codes", "Specify how Ombril parameter codes (eg: $1, $o) appear in output file",
+        optCodes[i].Design(kCodes[i].caption, kCodes[i].toolTip, {120, 270 + 270 * i, 4200, 255});
+    fraParam.Design("Parameter Codes", "Specify how Ombril parameter codes (eg: $1, $o) appear in output file",
            {120, 3660, 4440, 1410});
     for (int i = 0; i < kParamsCount; ++i)
-        Design(optParam[i], kParams[i].caption, kParams[i].toolTip, {120, 270 + 270 * i, 4200, 255});
-    Design(chkLineNum, "&Don't show line numbers in output file",
+        optParam[i].Design(kParams[i].caption, kParams[i].toolTip, {120, 270 + 270 * i, 4200, 255});
+    chkLineNum.Design("&Don't show line numbers in output file",
            "Don't list the sourcecode line number for each paragraph onleft side of output file",
            {120, 5115, 6360, 255});
 
-    Design(lblCmdlineS, "Command Lines", "", {4680, 2520, 1800, 255});
-    Design(txtCmdlineS, "",
+    lblCmdlineS.Design("Command Lines", "", {4680, 2520, 1800, 255});
+    txtCmdlineS.Design("",
            "(Information-only display) List of the MSDOS commands which will be executed when 'Extract' button "
            "is clicked",
            {4680, 2805, 1800, 2265});
