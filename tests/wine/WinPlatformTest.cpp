@@ -266,6 +266,11 @@ TEST(Win32Platform, FoldersAndDrives) {
     EXPECT_EQ(platform.SubFolders(dir.path() + "\\"), platform.SubFolders(dir.path()));
     EXPECT_TRUE(platform.SubFolders(dir / "missing").empty());
 
+    // A bare drive stands for its root.
+    auto root = platform.SubFolders("c:");
+    EXPECT_NE(std::find_if(root.begin(), root.end(), [](const std::string& f) { return Lower(f) == "windows"; }),
+              root.end());
+
     auto drives = platform.Drives();
     EXPECT_NE(std::find(drives.begin(), drives.end(), "c:"), drives.end());
     for (const auto& d : drives) {

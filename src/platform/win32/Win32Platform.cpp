@@ -195,7 +195,8 @@ std::vector<std::string> Win32Platform::SubFolders(const std::string& path) cons
     std::vector<std::string> out;
     if (path.empty()) return out;
     std::string pattern = path;
-    if (pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':') pattern += '\\';
+    // A bare drive ("c:") stands for its root folder.
+    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAA found{};
     HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
