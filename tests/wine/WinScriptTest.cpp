@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -44,10 +45,15 @@ std::vector<int> RecordedStyles(const std::string& record) {
 
 class BatchRun : public ::testing::Test {
 protected:
+    // The stand-ins leave their output in the folder they start in: this
+    // test's own folder, unless a script changes to another.
     void SetUp() override {
         SetEnvironment("OMBRIX_RECORD", record);
         ASSERT_TRUE(platform.IsFilePresent(compiler).value()) << compiler;
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
     }
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
 
     // Waits until the record holds `count` complete runs.
     std::vector<StandinRun> WaitForRuns(std::size_t count) {
@@ -79,6 +85,7 @@ protected:
     std::string record = dir / "record.txt";
     Win32Platform platform;
     std::string compiler = platform.ProgramFolder() + "\\tools\\standin-compiler.exe";
+    std::filesystem::path previousFolder;
 };
 
 }  // namespace
