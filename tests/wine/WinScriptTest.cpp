@@ -143,6 +143,33 @@ TEST_F(BatchRun, CompileScriptReachesTheCompilerInTheSourceFolder) {
     }
 }
 
+TEST_F(BatchRun, NamesBeyondAsciiReadByTheInterpretersCodePage) {
+    // Programs take names in the ANSI code page; the command interpreter
+    // reads the batch file in the OEM code page. "caf\xe9" is "café" in
+    // Windows-1252, which the OEM code pages 437 and 850 also hold.
+    if (!(CodePages().ansi == 1252 && (CodePages().oem == 437 || CodePages().oem == 850)))
+        GTEST_SKIP() << "written for the Western European code pages";
+    const std::string folder = dir / "caf\xe9";
+    MakeFolder(folder);
+    MakeFile(folder + "\\th\xe9.omb");
+    MakeFolder(dir / "lib");
+    const std::string script = CompileScript(folder + "\\th\xe9.omb", dir / "lib");
+    ASSERT_TRUE(RunCommandScript(platform, script, compileExtras, WindowStyle::NormalFocus).ok());
+    auto runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args.at(2), "th\xe9");
+    EXPECT_TRUE(platform.IsFilePresent(folder + "\\th\xe9.lis").value()) << "the compiler ran in the folder named";
+
+    // "\x8a" (an S with a caron) has no place in those OEM code pages: the
+    // script is refused before anything is written or started.
+    MakeFile(dir / "\x8a.omb");
+    const std::string refused = CompileScript(dir / "\x8a.omb", dir / "lib");
+    Status st = RunCommandScript(platform, refused, compileExtras, WindowStyle::NormalFocus);
+    ASSERT_FALSE(st.ok());
+    EXPECT_FALSE(st.description().empty());
+    EXPECT_EQ(FileBytes(ScriptFilePath(platform)).find(refused), std::string::npos);
+}
+
 TEST_F(BatchRun, QuotedArgumentEndingInABackslash) {
     // The command interpreter passes the quotes on; the program's C runtime
     // then reads a backslash before a closing quote as a quote of the text.
@@ -202,6 +229,20 @@ TEST_F(BatchRun, ARunningScriptKeepsItsOwnText) {
         if (!run.args.empty() && run.args[0].rfind("first", 0) == 0) firstArgs.push_back(run.args[0]);
     EXPECT_EQ(firstArgs, (std::vector<std::string>{"first-started", "first-after"}));
     EXPECT_EQ(runs.size(), expected);
+}
+
+TEST_F(BatchRun, ProgramFolderReportedWithATrailingBackslash) {
+    // As a drive's root is: the batch path then holds two backslashes in a
+    // row, and is used as formed.
+    Win32Platform rooted(Win32Platform::Options{dir.path() + "\\"});
+    ASSERT_EQ(ScriptFilePath(rooted), dir.path() + "\\\\~ombrilcon.bat");
+    ScriptBuilder b(rooted.Dialect());
+    b.Quoted(compiler).Raw(" doubled").EndLine();
+    ASSERT_TRUE(RunCommandScript(rooted, b.text(), {}, WindowStyle::MaximizedFocus).ok());
+    auto runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"doubled"}));
+    EXPECT_EQ(FileBytes(dir / "~ombrilcon.bat"), b.text() + "\r\n");
 }
 
 TEST_F(BatchRun, ProgramsStartWithTheirWindowStyleAndArguments) {

@@ -148,6 +148,8 @@ bool RunningUnderWine() {
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+CodePageIds CodePages() { return {::GetACP(), ::GetOEMCP()}; }
+
 bool RegistryKeyPresent(std::uint32_t root, const std::string& key) {
     HKEY rootKey = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(root))));
     HKEY opened = nullptr;

@@ -57,6 +57,10 @@ void SetEnvironment(const std::string& name, const std::string& value);
 // when it could not be started or did not end in time.
 int RunAndWait(const std::string& commandLine, std::chrono::milliseconds timeout);
 bool RunningUnderWine();
+struct CodePageIds {
+    unsigned ansi, oem;
+};
+CodePageIds CodePages();
 bool RegistryKeyPresent(std::uint32_t root, const std::string& key);
 // The folder of this test program (not through the platform under test).
 std::string TestProgramFolder();

@@ -278,6 +278,35 @@ Status Win32Platform::ReplaceFile(const std::string& path, const std::string& by
     return {};
 }
 
+Result<std::string> Win32Platform::ScriptFileBytes(const std::string& text) const {
+    // The command interpreter reads a batch file in the code page of its
+    // console (the OEM code page), not in the one programs use (the ANSI
+    // code page): a folder named "café" written in the ANSI code page would
+    // be read as another name. Plain ASCII is the same in both.
+    const UINT ansi = ::GetACP();
+    const UINT oem = ::GetOEMCP();
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || ansi == oem) return text;
+    const auto cannot = [&] {
+        return Failure{"The command script holds a character that the command interpreter cannot read (code page " +
+                       std::to_string(oem) + "). Please rename the file or folder."};
+    };
+    const int size = static_cast<int>(text.size());
+    int wide = ::MultiByteToWideChar(ansi, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (wide <= 0) return cannot();
+    std::wstring unicode(static_cast<std::size_t>(wide), L'\0');
+    ::MultiByteToWideChar(ansi, MB_ERR_INVALID_CHARS, text.data(), size, unicode.data(), wide);
+    // No best fit: a stand-in character could be one the interpreter treats
+    // specially, or name another file.
+    BOOL lossy = FALSE;
+    int n = ::WideCharToMultiByte(oem, WC_NO_BEST_FIT_CHARS, unicode.data(), wide, nullptr, 0, nullptr, &lossy);
+    if (n <= 0 || lossy) return cannot();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(oem, WC_NO_BEST_FIT_CHARS, unicode.data(), wide, out.data(), n, nullptr, &lossy);
+    if (lossy) return cannot();
+    return out;
+}
+
 Status Win32Platform::RemoveFile(const std::string& path) {
     if (!::DeleteFileA(path.c_str())) return Describe("Cannot delete", path, ::GetLastError());
     return {};

@@ -29,6 +29,7 @@ public:
     Result<std::string> ReadFile(const std::string& path) const override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status ReplaceFile(const std::string& path, const std::string& bytes) override;
+    Result<std::string> ScriptFileBytes(const std::string& text) const override;
     Status RemoveFile(const std::string& path) override;
     Status RenameFile(const std::string& from, const std::string& to) override;
     std::string ShortPathName(const std::string& path) const override;
