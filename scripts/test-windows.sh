@@ -22,9 +22,15 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== Windows: Wine prefix"
-# The server is started first with every stream closed; left to the first
-# test program, it keeps CTest's output pipes open and CTest waits for it.
-timeout 180 bash -c 'wineserver -p </dev/null >/dev/null 2>&1; wine cmd /c exit </dev/null >/dev/null 2>&1'
+# Make the prefix, let its first server end, then start a server that stays
+# (it needs the prefix to be there), every stream closed: left to the first
+# test program, the server keeps CTest's output pipes open and CTest waits
+# for it; and a server that ends between tests makes every test start slow.
+timeout 180 bash -c '
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+  wineserver -w
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1'
 
 echo "== Windows: cross build"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

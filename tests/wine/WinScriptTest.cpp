@@ -52,8 +52,16 @@ protected:
         ASSERT_TRUE(platform.IsFilePresent(compiler).value()) << compiler;
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
+        WaitForTheInterpreter();
     }
     void TearDown() override { std::filesystem::current_path(previousFolder); }
+
+    // The interpreter keeps the batch file open while it runs it, and a
+    // batch file in use cannot be replaced: waits until the last one ended.
+    void WaitForTheInterpreter() {
+        const std::string batch = ScriptFilePath(platform);
+        ASSERT_TRUE(WaitUntil([&] { return NotInUse(batch); }, kRunTimeout)) << batch;
+    }
 
     // Waits until the record holds `count` complete runs.
     std::vector<StandinRun> WaitForRuns(std::size_t count) {
@@ -118,6 +126,7 @@ TEST_F(BatchRun, CompileScriptReachesTheCompilerInTheSourceFolder) {
         MakeFile(source, "! source\r\n");
 
         const std::string script = CompileScript(source, include);
+        WaitForTheInterpreter();
         Status st = RunCommandScript(platform, script, compileExtras, WindowStyle::NormalFocus);
         ASSERT_TRUE(st.ok()) << st.description();
         if (runs == 0) {

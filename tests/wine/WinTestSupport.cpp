@@ -95,6 +95,13 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return out;
 }
 
+bool NotInUse(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    ::CloseHandle(h);
+    return true;
+}
+
 void SetHidden(const std::string& path) { AddAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
 void SetSystem(const std::string& path) { AddAttribute(path, FILE_ATTRIBUTE_SYSTEM); }
 

@@ -33,6 +33,9 @@ bool Exists(const std::string& path);
 // Names in a folder (files and folders), sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
+// Whether no other program has the file open (or it is not there at all).
+bool NotInUse(const std::string& path);
+
 void SetHidden(const std::string& path);
 void SetSystem(const std::string& path);
 // Sets the last write time as a count of 100 ns steps since 1601.
