@@ -147,8 +147,9 @@ TEST_F(BatchRun, CompileScriptReachesTheCompilerInTheSourceFolder) {
         }
         EXPECT_EQ(Lower(run.cwd), Lower(folder));
         EXPECT_EQ(run.args, (std::vector<std::string>{"-Include", includeShort, base, "-Debug", "-List", "-Height", "0"}));
-        // The stand-in left its listing beside the source, as the compiler would.
-        EXPECT_TRUE(platform.IsFilePresent(folder + "\\" + base + ".lis").value());
+        // The stand-in leaves its listing beside the source, as the compiler
+        // would (just after it has made its record).
+        EXPECT_TRUE(WaitUntil([&] { return platform.IsFilePresent(folder + "\\" + base + ".lis").value(); }, kRunTimeout));
     }
 }
 
@@ -167,7 +168,8 @@ TEST_F(BatchRun, NamesBeyondAsciiReadByTheInterpretersCodePage) {
     auto runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args.at(2), "th\xe9");
-    EXPECT_TRUE(platform.IsFilePresent(folder + "\\th\xe9.lis").value()) << "the compiler ran in the folder named";
+    EXPECT_TRUE(WaitUntil([&] { return platform.IsFilePresent(folder + "\\th\xe9.lis").value(); }, kRunTimeout))
+        << "the compiler ran in the folder named";
 
     // "\x8a" (an S with a caron) has no place in those OEM code pages: the
     // script is refused before anything is written or started.
