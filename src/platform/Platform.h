@@ -62,6 +62,11 @@ public:
     // Replace `path` atomically by a file holding `bytes` (a new file renamed
     // over the old one), so that a reader of the old file keeps its own text.
     virtual Status ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    // The bytes of a command script file for `text` (in the system's 8-bit
+    // code page). Where the command interpreter reads scripts in a code page
+    // of its own, the text is converted; a character that code page lacks is
+    // a failure, since the interpreter would read another name.
+    virtual Result<std::string> ScriptFileBytes(const std::string& text) const { return text; }
     virtual Status RemoveFile(const std::string& path) = 0;
     virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
 

@@ -88,7 +88,9 @@ Status RunCommandScript(Platform& platform, const std::string& script, const std
     const std::string path = ScriptFilePath(platform);
     // The script file is replaced as a whole, so that a script still running
     // from an earlier start keeps its own text.
-    if (auto st = platform.ReplaceFile(path, bytes); !st) return st;
+    auto fileBytes = platform.ScriptFileBytes(bytes);
+    if (!fileBytes) return fileBytes.status();
+    if (auto st = platform.ReplaceFile(path, fileBytes.value()); !st) return st;
     return platform.StartProcess(dialect.ScriptCommandLine(path), style, StartKind::Script);
 }
 

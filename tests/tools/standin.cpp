@@ -9,6 +9,7 @@
 //   cwd <hex>
 //   arg <hex>          (one line per argument after the program name)
 //   stdin <hex>        (players only)
+//   show <hex>         (Windows: the window style it was started with, if any)
 //   end
 // Text is hex-encoded so that any byte survives.
 #include <cstdio>
@@ -19,6 +20,16 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 #ifndef OMBRIX_STANDIN_ROLE
 #define OMBRIX_STANDIN_ROLE "viewer"
@@ -59,6 +70,13 @@ int main(int argc, char** argv) {
         log << "cwd " << Hex(cwd) << "\n";
         for (const auto& a : args) log << "arg " << Hex(a) << "\n";
         if (role == "player") log << "stdin " << Hex(input) << "\n";
+#ifdef _WIN32
+        // The window style the starter asked for, when it asked for one.
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        ::GetStartupInfoA(&startup);
+        if (startup.dwFlags & STARTF_USESHOWWINDOW) log << "show " << Hex(std::to_string(startup.wShowWindow)) << "\n";
+#endif
         log << "end\n";
     }
 

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Cross-builds Ombrix for 64-bit Windows with MinGW-w64 into build-win/ and
+# runs the unit tests and the Windows end-to-end tests under Wine, headless,
+# in a Wine prefix of its own that is removed afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/install-deps.sh build windows
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wine.XXXXXX")
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installers when the prefix is made; no display.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== Windows: Wine prefix"
+# Make the prefix, let its first server end, then start a server that stays
+# (it needs the prefix to be there), every stream closed: left to the first
+# test program, the server keeps CTest's output pipes open and CTest waits
+# for it; and a server that ends between tests makes every test start slow.
+timeout 180 bash -c '
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+  wineserver -w
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1'
+
+echo "== Windows: cross build"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_GUI=OFF >/dev/null
+timeout 420 cmake --build build-win -j "$jobs"
+
+echo "== Windows: tests under Wine"
+timeout 300 ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120 </dev/null

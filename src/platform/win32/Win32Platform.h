@@ -1,0 +1,52 @@
+#pragma once
+// Windows, through the ANSI ("A") functions of the Win32 API: every text is in
+// the system's 8-bit code page, as the settings and batch files are.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "scripts/ScriptDialect.h"
+
+namespace ombrix {
+
+class Win32Platform : public Platform {
+public:
+    struct Options {
+        // Overrides the folder of the running program (tests).
+        std::optional<std::string> programFolder;
+    };
+    Win32Platform() : Win32Platform(Options{}) {}
+    explicit Win32Platform(Options options);
+
+    std::string ProgramFolder() const override;
+    std::string CurrentFolder() const override;
+    Result<bool> IsFilePresent(const std::string& path) const override;
+    bool IsFolderPresent(const std::string& path) const override;
+    std::vector<std::string> SubFolders(const std::string& path) const override;
+    std::vector<std::string> Drives() const override;
+    std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
+    Result<std::string> ReadFile(const std::string& path) const override;
+    Status WriteFile(const std::string& path, const std::string& bytes) override;
+    Status ReplaceFile(const std::string& path, const std::string& bytes) override;
+    Result<std::string> ScriptFileBytes(const std::string& text) const override;
+    Status RemoveFile(const std::string& path) override;
+    Status RenameFile(const std::string& from, const std::string& to) override;
+    std::string ShortPathName(const std::string& path) const override;
+    Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
+    std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
+                                                   const std::string& valueName) const override;
+    const ScriptDialect& Dialect() const override { return dialect_; }
+
+    // The folder of a full file name: everything before its last backslash;
+    // a drive's root keeps its backslash ("C:\").
+    static std::string FolderOf(const std::string& fileName);
+    // The system's own description of an error code, without the line end.
+    static std::string SystemMessage(unsigned long error);
+
+private:
+    std::string programFolder_;
+    BatchDialect dialect_;
+};
+
+}  // namespace ombrix
