@@ -115,7 +115,7 @@ void CompilePanel::BuildCompileScript() {
     b.Preamble(parts);
 
     b.Quoted(settings.CompilerPath);
-    for (const std::string& folder : lstInclude.items) b.Raw(" -Include ").Quoted(platform.ShortPathName(folder));
+    for (const std::string& folder : lstInclude.items) b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
     b.Raw(" ").Bare(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
     if (chkDebug.ticked()) b.Raw(" -Debug");

@@ -40,6 +40,12 @@ public:
         text_ += dialect_.QuotePath(path);
         return *this;
     }
+    // A path in quotes as an argument of a program (not of cd).
+    ScriptBuilder& QuotedArgument(const std::string& path) {
+        Check(path);
+        text_ += dialect_.QuoteScriptArgument(path);
+        return *this;
+    }
     // A bare word, quoted only where it would otherwise be cut in two or
     // change what the interpreter runs.
     ScriptBuilder& Bare(const std::string& word) {

@@ -26,6 +26,27 @@ std::string BatchDialect::QuotePath(const std::string& path) const {
     return "\"" + DoublePercent(path) + "\"";
 }
 
+namespace {
+
+// A Windows program's argument parsing reads backslashes before a double
+// quote as escapes: doubling the trailing ones keeps them and ends the
+// argument at the closing quote.
+std::string DoubleTrailingBackslashes(const std::string& path) {
+    std::size_t n = 0;
+    while (n < path.size() && path[path.size() - 1 - n] == '\\') ++n;
+    return path + std::string(n, '\\');
+}
+
+}  // namespace
+
+std::string BatchDialect::QuoteArgument(const std::string& path) const {
+    return "\"" + DoubleTrailingBackslashes(path) + "\"";
+}
+
+std::string BatchDialect::QuoteScriptArgument(const std::string& path) const {
+    return QuotePath(DoubleTrailingBackslashes(path));
+}
+
 std::string BatchDialect::BareWord(const std::string& word) const {
     bool quote = false;
     for (char c : word) {

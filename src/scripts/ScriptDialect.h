@@ -41,6 +41,10 @@ public:
     // A path in quotes on a command line that is started directly as a
     // program, without the command interpreter: nothing in it is expanded.
     virtual std::string QuoteArgument(const std::string& path) const { return QuotePath(path); }
+    // A path in quotes as an argument of a program line in a script (not of
+    // the interpreter's own commands such as cd), so that the program's
+    // argument parsing gives it back whole.
+    virtual std::string QuoteScriptArgument(const std::string& path) const { return QuotePath(path); }
     // A file name as it follows TextViewer() on a command line started
     // directly, so that the viewer gets it as its one file name.
     virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(name); }
@@ -64,7 +68,10 @@ public:
     std::string BareWord(const std::string& word) const override;
     std::string TextViewer() const override { return "notepad "; }
     // A program's own command line is not expanded, so "%" stays single.
-    std::string QuoteArgument(const std::string& path) const override { return "\"" + path + "\""; }
+    // Programs read a backslash before the closing quote as a quoted quote,
+    // so trailing backslashes are doubled there.
+    std::string QuoteArgument(const std::string& path) const override;
+    std::string QuoteScriptArgument(const std::string& path) const override;
     // Notepad takes the whole rest of its command line, blanks included, as
     // the one file name.
     std::string TextViewerArgument(const std::string& name) const override { return name; }

@@ -529,3 +529,20 @@ TEST(CompileHostileNames, ProgramAndIncludeLocationsAreQuotedOrRefused) {
     EXPECT_TRUE(w.fake.started.empty());
     EXPECT_EQ(w.fake.files.at(w.batch()), "old");
 }
+
+// A drive's root as an include folder: its trailing backslash is doubled so
+// that the compiler does not read it as a quote of the text that follows.
+TEST(CompileIncludeFolders, ARootFolderReachesTheCompilerWhole) {
+    FakePlatform fake{FakePlatform::Kind::Windows};
+    RecordingUi ui;
+    App app{fake, ui};
+    app.settings.CompilerPath = "c:\\ombril\\programs\\ombril.exe";
+    fake.shortNames["D:\\"] = "D:\\";
+    fake.shortNames["C:\\Program Files\\Ombril\\Lib"] = "C:\\PROGRA~1\\OMBRIL\\LIB";
+    CompilePanel panel{app};
+    panel.lstInclude.items = {"D:\\", "C:\\Program Files\\Ombril\\Lib"};
+    panel.BuildCompileScript();
+    EXPECT_EQ(panel.txtCmdline.text(),
+              "\"c:\\ombril\\programs\\ombril.exe\" -Include \"D:\\\\\" -Include \"C:\\PROGRA~1\\OMBRIL\\LIB\" mygame "
+              "-List -Height 0\r\nnotepad mygame.lis\r\nexit\r\n");
+}

@@ -46,3 +46,16 @@ TEST(ShDialect, QuotesEverythingTheShellWouldTouch) {
     EXPECT_EQ(d.UnsafeCharacter("a\nb"), '\n');
     EXPECT_EQ(d.UnsafeCharacter("a\"b'c$d"), '\0');
 }
+
+TEST(BatchDialect, ProgramArgumentsKeepTheirTrailingBackslashes) {
+    BatchDialect d;
+    EXPECT_EQ(d.QuoteScriptArgument("C:\\PROGRA~1\\OMBRIL\\LIB"), "\"C:\\PROGRA~1\\OMBRIL\\LIB\"");
+    EXPECT_EQ(d.QuoteScriptArgument("C:\\"), "\"C:\\\\\"");
+    EXPECT_EQ(d.QuoteScriptArgument("C:\\100%\\"), "\"C:\\100%%\\\\\"");
+    EXPECT_EQ(d.QuoteArgument("C:\\Docs\\"), "\"C:\\Docs\\\\\"");
+    EXPECT_EQ(d.QuoteArgument("C:\\100%\\x.htm"), "\"C:\\100%\\x.htm\"");
+    // The interpreter's own cd keeps the folder as written.
+    EXPECT_EQ(d.QuotePath("\\games\\"), "\"\\games\\\"");
+    ShDialect sh;
+    EXPECT_EQ(sh.QuoteScriptArgument("/lib/"), "'/lib/'");
+}

@@ -184,7 +184,8 @@ TEST_F(BatchRun, NamesBeyondAsciiReadByTheInterpretersCodePage) {
 TEST_F(BatchRun, QuotedArgumentEndingInABackslash) {
     // The command interpreter passes the quotes on; the program's C runtime
     // then reads a backslash before a closing quote as a quote of the text.
-    // Only a doubled backslash ends such an argument where it should.
+    // Only a doubled backslash ends such an argument where it should, which
+    // is how program arguments are written.
     MakeFolder(dir / "lib");
     const std::string lib = platform.ShortPathName(dir / "lib\\");
     ASSERT_EQ(lib.back(), '\\') << lib;
@@ -193,7 +194,7 @@ TEST_F(BatchRun, QuotedArgumentEndingInABackslash) {
     ScriptBuilder b(platform.Dialect());
     b.Preamble(SplitFileName(dir / "mygame.omb", platform));  // the cd line ends in a backslash too
     b.Quoted(compiler).Raw(" -Include ").Quoted(lib).Raw(" mygame -Debug").EndLine();
-    b.Quoted(compiler).Raw(" -Include ").Quoted(lib + "\\").Raw(" mygame -Debug").EndLine();
+    b.Quoted(compiler).Raw(" -Include ").QuotedArgument(lib).Raw(" mygame -Debug").EndLine();
     b.Raw("exit").EndLine();
     ASSERT_TRUE(RunCommandScript(platform, b.text(), {}, WindowStyle::NormalFocus).ok());
 
