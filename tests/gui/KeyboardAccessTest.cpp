@@ -379,3 +379,21 @@ TEST_F(ConsoleKeyboardTest, MenusOpenByAltAndTheirItemsByTheirKeys) {
     }
     EXPECT_GT(reached, 0);
 }
+
+TEST_F(ConsoleKeyboardTest, ArrowKeysMoveWithinAnOptionGroupAndSelect) {
+    Settings s = SampleSettings(folder());
+    s.SelectedTab = "3";
+    Start(s);
+    frmConsole& c = console();
+    FormView& view = window().panelView(2);
+    view.WidgetFor(&c.play.btnPlay)->setFocus(Qt::TabFocusReason);
+    Key(&window(), Qt::Key_Tab);  // into the player group, at the selected player
+    ASSERT_EQ(QApplication::focusWidget(), view.WidgetFor(&c.play.optPlayer[1]));
+    Key(&window(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), view.WidgetFor(&c.play.optPlayer[2]));
+    EXPECT_EQ(c.play.optPlayer.selectedIndex(), 2);
+    // The group's one tab stop has moved with the selection.
+    Key(&window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(&window(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.WidgetFor(&c.play.optPlayer[2]));
+}
