@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/{splash,edit,compile,play,spelling}.png: runs the
+# Regenerates docs/screenshots/{splash,edit,compile,play,spelling}.png and the
+# dialogs' {settings,otherprograms,includes,includeadd,about}.png: runs the
 # program under a virtual X server with every Hide Options box clear, dismisses
-# the splash with a key, and walks through the panels with Ctrl+Tab.
+# the splash with a key, walks through the panels with Ctrl+Tab and opens each
+# dialog from the keyboard, as a user would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -35,15 +37,31 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-"$work/ombrix" >/dev/null 2>&1 &
-visible_window() {  # a mapped window of the program other than $1
+# Started in the home folder with its sample folders, where the folder
+# picker opens.
+mkdir -p "$HOME/games/include" "$HOME/ombril/lib"
+(cd "$HOME" && exec "$work/ombrix") >/dev/null 2>&1 &
+visible_window() {  # a mapped window of the program other than those named in $@
   for _ in $(seq 100); do
     for id in $(xdotool search --onlyvisible --classname ombrix 2>/dev/null || true); do
-      [ "$id" != "${1:-}" ] && { echo "$id"; return; }
+      case " $* " in *" $id "*) ;; *) echo "$id"; return ;; esac
     done
     sleep 0.1
   done
-  echo "the program shows no window" >&2; exit 1
+  echo "the program shows no new window" >&2; exit 1
+}
+# Sends keys to window $1, waits for the dialog they open, takes it as $2.png
+# and prints its id.
+shoot_dialog() {
+  local over=$1 name=$2; shift 2
+  xdotool windowfocus --sync "$over"
+  sleep 0.2
+  xdotool key "$@"
+  local id
+  id=$(visible_window "$console" "$splash" $open_dialogs)
+  sleep 0.5
+  import -window "$id" "$out/$name.png"
+  echo "$id"
 }
 out=docs/screenshots
 mkdir -p "$out"
@@ -60,6 +78,26 @@ for name in edit compile play spelling; do
   xdotool key ctrl+Tab
   sleep 0.3
 done
+# The dialogs. The Settings menu opens with its first item active.
+open_dialogs=""
+d=$(shoot_dialog "$console" settings alt+g Return)
+xdotool windowfocus --sync "$d" key Escape
+sleep 0.3
+d=$(shoot_dialog "$console" otherprograms alt+g Down Return)
+xdotool windowfocus --sync "$d" key Escape
+sleep 0.3
+d=$(shoot_dialog "$console" about alt+h a)
+xdotool windowfocus --sync "$d" key Return
+sleep 0.3
+xdotool windowfocus --sync "$console" key ctrl+Tab  # the Compile panel
+sleep 0.3
+list=$(shoot_dialog "$console" includes alt+m)
+open_dialogs=$list
+add=$(shoot_dialog "$list" includeadd alt+a)
+xdotool windowfocus --sync "$add" key Escape
+sleep 0.3
+xdotool windowfocus --sync "$list" key Escape
+sleep 0.3
 xdotool windowfocus --sync "$console" key alt+f x
 sleep 0.5
 echo "screenshots in $out"

@@ -21,6 +21,17 @@
 
 namespace ombrix {
 
+// A caption that shows `text` as it is: every "&" doubled, so that a name
+// holding one shows it and gives the window no access key.
+inline std::string PlainCaption(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        out += ch;
+        if (ch == '&') out += '&';
+    }
+    return out;
+}
+
 // Position and size in twips (1/1440 inch), relative to the parent container.
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;

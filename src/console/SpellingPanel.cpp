@@ -191,7 +191,7 @@ void SpellingPanel::SpellingPanelShown() {
 
 void SpellingPanel::txtFnameS_Change() {
     BuildExtractScript();
-    lblDefname.caption = "(Default= " + DefaultOutputName() + ")";
+    lblDefname.caption = "(Default= " + PlainCaption(DefaultOutputName()) + ")";
 }
 
 void SpellingPanel::txtFnameO_Change() { BuildExtractScript(); }
@@ -205,7 +205,7 @@ void SpellingPanel::chkOutputfile_Click() {
     if (own) {
         if (txtFnameO.text().empty()) txtFnameO.SetText(DefaultOutputName());
     } else {
-        lblDefname.caption = "(Default= " + DefaultOutputName() + ")";
+        lblDefname.caption = "(Default= " + PlainCaption(DefaultOutputName()) + ")";
     }
     BuildExtractScript();
 }

@@ -302,6 +302,25 @@ QWidget* FormView::Create(Control& c) {
 
 void FormView::Refresh() {
     for (Control* c : form_.controls()) RefreshControl(*c, widgets_[c]);
+    // Tab stops once in an option group, at its selected option (else at its
+    // first usable one); the arrow keys move within the group.
+    std::map<const OptionGroup*, const Control*> stops;
+    for (const Control* c : form_.controls()) {
+        if (c->kind() != ControlKind::OptionButton) continue;
+        const auto* option = static_cast<const OptionButton*>(c);
+        bool usable = true;
+        for (const Control* p = c; p; p = p->parent) usable = usable && p->visible && p->enabled;
+        if (!usable) continue;
+        const Control*& stop = stops[&option->group()];
+        if (!stop || (option->selected() && !static_cast<const OptionButton*>(stop)->selected())) stop = c;
+    }
+    for (const Control* c : form_.controls()) {
+        if (c->kind() != ControlKind::OptionButton) continue;
+        const bool stop = stops[&static_cast<const OptionButton*>(c)->group()] == c;
+        QWidget* w = widgets_[c];
+        const Qt::FocusPolicy want = stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (w->focusPolicy() != want) w->setFocusPolicy(want);
+    }
 }
 
 void FormView::RefreshControl(Control& c, QWidget* w) {

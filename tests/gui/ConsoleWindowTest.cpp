@@ -24,6 +24,8 @@
 #include "RecordingUi.h"
 #include "app/Splash.h"
 #include "dialogs/HelpDocuments.h"
+#include "dialogs/IncludeDialogs.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/SettingsDialogs.h"
 #include "gui/ConsoleWindow.h"
 #include "gui/Program.h"
@@ -541,6 +543,10 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControl) {
     forms.push_back(std::make_unique<frmAbout>(app));
     forms.push_back(std::make_unique<frmSplash>());
     frmConsole console(app);
+    auto includes = std::make_unique<frmIncludeList>(app, console.compile);
+    includes->List1.items = {"/usr/local/lib/ombril"};
+    forms.push_back(std::make_unique<frmIncludeAdd>(app, *includes));
+    forms.push_back(std::move(includes));
     // Every option in view.
     for (Panel* p : console.panels()) p->HideBox().SetTicked(false);
     std::vector<Form*> all;
@@ -553,18 +559,23 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControl) {
         host.resize(view.FormSize());
         EXPECT_EQ(view.CutCaptions(), std::vector<std::string>{}) << f->name();
     }
-    // The check is real: a caption longer than its control is reported.
+    // The check is real: a caption longer than its control is reported, and
+    // so is a label with more lines than its height holds.
     struct NarrowForm : Form {
         NarrowForm() : Form("narrowForm") {
             box.caption = "A caption far too long for this box";
             box.rect = {0, 0, 600, 255};
+            lines.caption = "First line\nsecond line";
+            lines.rect = {0, 300, 3000, 285};
             Register(box);
+            Register(lines);
         }
         CheckBox box{"box"};
+        Label lines{"lines"};
     } cut;
     QWidget host;
     FormView view(cut, &host, hub);
-    EXPECT_EQ(view.CutCaptions(), std::vector<std::string>{"box"});
+    EXPECT_EQ(view.CutCaptions(), (std::vector<std::string>{"box", "lines"}));
 }
 
 TEST(TextFits, TheDialogFontMatchesTheTwipsLayouts) {

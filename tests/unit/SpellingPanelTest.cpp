@@ -75,6 +75,16 @@ TEST_F(SpellingPanelTest, WorkedInstanceGivesTheFourLines) {
               "\"C:\\Program Files\\Microsoft Office\\Office\\Winword.exe\"  spell.txt\r\n");
 }
 
+TEST_F(SpellingPanelTest, TheDefaultNameLabelShowsAnAmpersandAsItIs) {
+    auto& p = Start("R&D.omb");
+    // "&&" draws one "&"; a single one would be taken for an access key.
+    EXPECT_EQ(p.lblDefname.caption, "(Default= R&&D.txt)");
+    p.chkOutputfile.SetTicked(true);
+    EXPECT_EQ(p.txtFnameO.text(), "R&D.txt");
+    p.chkOutputfile.SetTicked(false);
+    EXPECT_EQ(p.lblDefname.caption, "(Default= R&&D.txt)");
+}
+
 TEST_F(SpellingPanelTest, StartsWithoutAnySwitchAndWithTheDesignStates) {
     auto& p = Start("mygame.omb");
     EXPECT_EQ(Script(),

@@ -1,0 +1,168 @@
+#pragma once
+// Helpers of the widget tests: the program started in a temporary program
+// folder, input sent the way the window system sends it, and actions run
+// inside the event loops of modal dialogs, bounded in time.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "RecordingUi.h"
+#include "app/Settings.h"
+#include "gui/Program.h"
+#include "gui/QtGeometryStore.h"
+#include "platform/posix/PosixPlatform.h"
+
+namespace guitest {
+
+using namespace ombrix;
+using namespace ombrix::gui;
+
+inline void Pump() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A key as the window system delivers it to a top-level window: modal
+// blocking and shortcuts take part, then the window's focus widget gets it.
+inline void Key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window->window()->windowHandle(), static_cast<Qt::Key>(key), mods);
+    Pump();
+}
+
+// A left click at `at` in `w`'s coordinates, delivered through `w`'s window.
+inline void WindowClick(QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    Pump();
+}
+
+// Brings `w` up as the active window.
+inline bool Activate(QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 2000);
+}
+
+// Runs `action` on the modal window named `name` as soon as it is the
+// active modal window. Fails the test if it does not come up in time.
+inline void WhenModal(const QString& name, std::function<void(QWidget*)> action, int timeoutMs = 5000) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action, clock, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name && modal->isActiveWindow()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal window " << name.toStdString();
+        }
+    });
+    timer->start();
+}
+
+// Ends every modal dialog still open after `timeoutMs`, so that a test that
+// fails to close one ends instead of waiting for ever. Destroy it when the
+// dialogs are known to be closed.
+class ModalGuard {
+public:
+    explicit ModalGuard(int timeoutMs = 10000) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Expire(); });
+        timer_.start(timeoutMs);
+    }
+
+private:
+    void Expire() {
+        ADD_FAILURE() << "a modal dialog was left open";
+        while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(QDialog::Rejected);
+        timer_.start(100);
+    }
+    QTimer timer_;
+};
+
+// Default locations and sample names under `folder`, every option in view.
+inline Settings SampleSettings(const std::string& folder) {
+    Settings s;
+    ApplyDefaultSettings(s, false);
+    s.EditFile = folder + "/edit.omb";
+    s.CompileFile = folder + "/my game.omb";
+    s.PlayFile = folder + "/mygame.ocd";
+    s.ExtractFile = folder + "/words.omb";
+    s.HideEdit = "0";
+    s.HideCompile = "0";
+    s.HidePlay = "0";
+    s.HideExtract = "0";
+    s.PlayerChoice = "1";
+    s.SelectedTab = "1";
+    s.IncludeFolders = {};
+    s.IncludeFolders[0] = folder + "/lib";
+    s.IncludeFolders[1] = folder + "/include";
+    return s;
+}
+
+// The program started in a temporary program folder with its own store, the
+// splash dismissed and the console window active.
+class RunningProgram : public ::testing::Test {
+protected:
+    void Start(const Settings& s) {
+        WriteSettingsFile(SettingsFileText(s));
+        PosixPlatform::Options options;
+        options.programFolder = folder();
+        options.terminal = "none";
+        program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
+                                            std::make_unique<QtGeometryStore>(dir.filePath("store.ini")));
+        program->Start();
+        Pump();
+        ASSERT_NE(program->splashWindow(), nullptr);
+        QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
+        Pump();
+        ASSERT_NE(program->consoleWindow(), nullptr);
+        ASSERT_TRUE(Activate(program->consoleWindow()));
+    }
+    void TearDown() override { program.reset(); }
+
+    std::string folder() const { return dir.path().toStdString(); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("ombrix.ini")); }
+    void WriteSettingsFile(const std::string& text) {
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray::fromStdString(text));
+    }
+    QByteArray SettingsFileBytes() const {
+        QFile ini(iniPath());
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }
+    Settings SavedSettings() const {
+        Settings out;
+        test::RecordingUi quiet;
+        PosixPlatform::Options options;
+        options.programFolder = folder();
+        PosixPlatform p(options);
+        LoadSettings(out, p, quiet, SettingsPlace{folder(), '/', false});
+        return out;
+    }
+    ConsoleWindow& window() { return *program->consoleWindow(); }
+    frmConsole& console() { return *program->console(); }
+    template <class W>
+    W* Widget(int panel, const Control& c) {
+        return qobject_cast<W*>(window().panelView(panel).WidgetFor(&c));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace guitest
