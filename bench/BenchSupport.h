@@ -16,8 +16,8 @@ namespace ombrix::bench {
 
 // The fake machine of the tests remembers every short-name query so that a
 // test can read them back; over millions of iterations that list would grow
-// without bound and its growth would be timed. This one looks names up the
-// same way and forgets the query.
+// without bound and its growth would be timed. This one looks the absolute
+// names of the benchmarks up the same way and forgets the query.
 class QuietFake : public test::FakePlatform {
 public:
     using FakePlatform::FakePlatform;
