@@ -1,5 +1,7 @@
 #include "gui/Pictures.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -53,13 +55,38 @@ QPixmap Render(const char* svg, QSize size) {
     return pixmap;
 }
 
+// The icon drawn only when a size of it is asked for, each size once: most
+// sizes are never shown, and drawing them all would hold up the start.
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(const char* svg) : svg_(svg) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        auto it = cache_.constFind(size);
+        if (it != cache_.constEnd()) return *it;
+        QPixmap drawn = Render(svg_, size);
+        cache_.insert(size, drawn);
+        return drawn;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int s : {16, 24, 32, 48, 64, 128, 256}) sizes.append(QSize(s, s));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new SvgIconEngine(*this); }
+    QString key() const override { return QStringLiteral("OmbrixSvgIcon"); }
+
+private:
+    const char* svg_;
+    QHash<QSize, QPixmap> cache_;
+};
+
 }  // namespace
 
-QIcon AppIcon() {
-    QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(Render(kIconSvg, QSize(s, s)));
-    return icon;
-}
+QIcon AppIcon() { return QIcon(new SvgIconEngine(kIconSvg)); }
 
 QPixmap PictureFor(const std::string& image, QSize size) {
     return Render(image == "logo" ? kLogoSvg : kIconSvg, size);

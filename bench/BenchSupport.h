@@ -1,0 +1,101 @@
+#pragma once
+// What the core benchmarks share: a fake machine that keeps no record of its
+// short-name lookups, an in-memory geometry store and a console window filled
+// the way start-up fills it.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "FakePlatform.h"
+#include "RecordingUi.h"
+#include "app/App.h"
+#include "console/Console.h"
+
+namespace ombrix::bench {
+
+// The fake machine of the tests remembers every short-name query so that a
+// test can read them back; over millions of iterations that list would grow
+// without bound and its growth would be timed. This one looks the absolute
+// names of the benchmarks up the same way and forgets the query.
+class QuietFake : public test::FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+    std::string ShortPathName(const std::string& path) const override {
+        auto it = shortNames.find(path);
+        if (it != shortNames.end()) return it->second;
+        if (files.count(path) != 0 || folders.count(path) != 0) return path;
+        return {};
+    }
+};
+
+class MemoryStore : public GeometryStore {
+public:
+    std::map<std::string, std::string> values;
+    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
+        auto it = values.find(section + "/" + key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void Write(const std::string& section, const std::string& key, const std::string& value) override {
+        values[section + "/" + key] = value;
+    }
+};
+
+// A base name of `length` characters, all letters.
+inline std::string NameOf(std::size_t length, char letter) { return std::string(length, letter); }
+
+// The console window after Form_Load, on a fake Windows or POSIX machine.
+// Every panel's file exists; a base name longer than 8 characters has a
+// short form, as on Windows. The include folders are `includes` existing
+// folders whose own names are `folderNameLength` characters long.
+struct ConsoleBench {
+    ConsoleBench(bool posix, int includes, std::size_t nameLength, std::size_t folderNameLength)
+        : platform(posix ? test::FakePlatform::Kind::Posix : test::FakePlatform::Kind::Windows), posix_(posix) {
+        Settings& s = app.settings;
+        ApplyDefaultSettings(s, !posix);
+        s.CompilerPath = Path("ombril", "ombril.exe");
+        s.PlayerGuiPath = Path("ombril", "winorun.exe");
+        s.PlayerConsolePath = Path("ombril", "orun.exe");
+        s.PlayerDosPath = Path("ombril", "orun16.exe");
+        s.ExtractorPath = Path("ombril", "omex.exe");
+        s.EditorPath = Path("pfe", "pfe32.exe");
+        s.WordProcessorPath = Path("office", "winword.exe");
+        s.CompileFile = GameFile(NameOf(nameLength, 'c'), ".omb");
+        s.PlayFile = GameFile(NameOf(nameLength, 'p'), ".ocd");
+        s.ExtractFile = GameFile(NameOf(nameLength, 's'), ".omb");
+        s.PlayerChoice = "1";
+        s.SelectedTab = "2";
+        for (int i = 0; i < includes; ++i) {
+            std::string folder = Path("lib", NameOf(folderNameLength, 'i') + std::to_string(i));
+            s.IncludeFolders[static_cast<std::size_t>(i)] = folder;
+            platform.folders.insert(folder);
+            if (!posix) platform.shortNames[folder] = Path("lib", "INCL~" + std::to_string(i));
+        }
+        console = std::make_unique<frmConsole>(app);
+        console->Form_Load(store);
+    }
+
+    // A full path in a folder of the machine's own shape.
+    std::string Path(const std::string& folder, const std::string& name) const {
+        return posix_ ? "/opt/" + folder + "/" + name : "C:\\" + folder + "\\" + name;
+    }
+    // A game file that exists, with a short form when its base name is long.
+    std::string GameFile(const std::string& base, const std::string& ext) {
+        std::string path = posix_ ? "/home/author/games/" + base + ext : "C:\\games\\" + base + ext;
+        platform.AddFile(path);
+        if (!posix_ && base.size() > 8) platform.shortNames[path] = "C:\\games\\" + base.substr(0, 6) + "~1" + ext;
+        return path;
+    }
+
+    QuietFake platform;
+    test::RecordingUi ui;
+    App app{platform, ui};
+    MemoryStore store;
+    std::unique_ptr<frmConsole> console;
+
+private:
+    bool posix_;
+};
+
+}  // namespace ombrix::bench

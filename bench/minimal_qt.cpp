@@ -1,0 +1,53 @@
+// The yardstick for the program's start-up: a minimal Qt Widgets main window
+// with a four-tab tab widget, a menu bar and a status bar. It writes
+// "painted" to its standard output after the window's first paint and ends.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Minimal"));
+    auto* tabs = new QTabWidget(&window);
+    for (const char* name : {"Edit", "Compile", "Play", "Spelling"})
+        tabs->addTab(new QWidget(tabs), QString::fromLatin1(name));
+    window.setCentralWidget(tabs);
+    window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"), &app, &QApplication::quit);
+    window.menuBar()->addMenu(QStringLiteral("Settin&gs"))->addAction(QStringLiteral("&Programs ..."));
+    window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.resize(433, 433);
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
+    window.show();
+    return QApplication::exec();
+}
