@@ -27,8 +27,8 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.ombrix.Ombrix.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.ombrix.Ombrix.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${CMAKE_SOURCE_DIR}/src/gui/pictures/icon.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME org.ombrix.Ombrix.svg)
 endif()
 
 set(CPACK_PACKAGE_NAME ombrix)

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own pictures, drawn as SVG: the window icon and the logo.
+// The program's own pictures: the window icon and the logo.
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
