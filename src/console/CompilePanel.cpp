@@ -115,7 +115,13 @@ void CompilePanel::BuildCompileScript() {
     b.Preamble(parts);
 
     b.Quoted(settings.CompilerPath);
-    for (const std::string& folder : lstInclude.items) b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
+    for (const std::string& folder : lstInclude.items) {
+        // The folder is named by its short form; the name as listed is what
+        // must be passable (the system has no short form of a name it cannot
+        // hold, and the argument would be left empty).
+        b.Check(folder);
+        b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
+    }
     b.Raw(" ").Bare(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
     if (chkDebug.ticked()) b.Raw(" -Debug");

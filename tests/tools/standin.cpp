@@ -62,8 +62,16 @@ int main(int argc, char** argv) {
         input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
 
+#ifdef _WIN32
+    // In the ANSI code page, as the arguments are (the C++ library would
+    // give the folder in UTF-8).
+    char folder[MAX_PATH + 1] = {};
+    ::GetCurrentDirectoryA(sizeof folder, folder);
+    const std::string cwd = folder;
+#else
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
+#endif
     if (const char* record = std::getenv("OMBRIX_RECORD")) {
         std::ofstream log(record, std::ios::binary | std::ios::app);
         log << "begin " << role << "\n";

@@ -528,6 +528,21 @@ TEST(CompileHostileNames, ProgramAndIncludeLocationsAreQuotedOrRefused) {
     EXPECT_EQ(w.ui.messages[0].text, UnsafeNameMessage(w.app.settings.EditorPath));
     EXPECT_TRUE(w.fake.started.empty());
     EXPECT_EQ(w.fake.files.at(w.batch()), "old");
+
+    // An include folder typed with a double quote: the system has no short
+    // form for a name it cannot hold, so the folder as listed is what counts.
+    Bench q;
+    q.app.settings.CompilerPath = kCompiler;
+    q.fake.AddFile(kCompiler);
+    q.fake.AddFile("C:\\Apps\\Ombrix\\mygame.omb");
+    q.fake.AddFile(q.batch(), "old");
+    q.fake.shortNames["C:\\inc\\a\"b"] = "";
+    q.panel.lstInclude.items = {"C:\\inc\\a\"b"};
+    q.panel.btnCompile.Click();
+    ASSERT_EQ(q.ui.messages.size(), 1u);
+    EXPECT_EQ(q.ui.messages[0].text, UnsafeNameMessage("C:\\inc\\a\"b"));
+    EXPECT_TRUE(q.fake.started.empty());
+    EXPECT_EQ(q.fake.files.at(q.batch()), "old");
 }
 
 // A drive's root as an include folder: its trailing backslash is doubled so

@@ -30,6 +30,9 @@ void MakeFolder(const std::string& path);
 void MakeFile(const std::string& path, const std::string& bytes = "");
 std::string FileBytes(const std::string& path);
 bool Exists(const std::string& path);
+// Whether two names designate one and the same file or folder (both there).
+bool SameFile(const std::string& a, const std::string& b);
+void CopyFileTo(const std::string& from, const std::string& to);
 // Names in a folder (files and folders), sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
