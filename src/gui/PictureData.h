@@ -1,5 +1,5 @@
 #pragma once
-// The program's pictures as PNG data, drawn from their SVG sources when the
+// The program's pictures as image data, drawn from their SVG sources when the
 // program is built (see tools/render_pictures.cpp).
 
 namespace ombrix::gui {
@@ -7,7 +7,8 @@ namespace ombrix::gui {
 struct PictureData {
     const char* kind;  // "icon" or "logo"
     int width, height;
-    const unsigned char* png;
+    bool raw;  // premultiplied 32-bit pixels, rows of width * 4 bytes; else PNG
+    const unsigned char* data;
     unsigned long size;
 };
 

@@ -1,6 +1,7 @@
 #include "gui/Pictures.h"
 
 #include <QHash>
+#include <QImage>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -31,7 +32,13 @@ QPixmap Draw(const char* kind, QSize size) {
     if (!size.isValid() || size.isEmpty()) size = QSize(32, 32);
     const PictureData* p = Nearest(kind, size);
     QPixmap pixmap;
-    if (!p || !pixmap.loadFromData(p->png, static_cast<uint>(p->size), "PNG")) return pixmap;
+    if (!p) return pixmap;
+    if (p->raw) {
+        pixmap = QPixmap::fromImage(
+            QImage(p->data, p->width, p->height, p->width * 4, QImage::Format_ARGB32_Premultiplied));
+    } else if (!pixmap.loadFromData(p->data, static_cast<uint>(p->size), "PNG")) {
+        return pixmap;
+    }
     if (pixmap.size() != size) pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pixmap;
 }
@@ -67,6 +74,17 @@ private:
 
 QIcon AppIcon() { return QIcon(new PngIconEngine); }
 
-QPixmap PictureFor(const std::string& image, QSize size) { return Draw(image == "logo" ? "logo" : "icon", size); }
+QPixmap PictureFor(const std::string& image, QSize size) {
+    // Each picture is decoded once per size: the view asks again at every
+    // refresh.
+    static QHash<QPair<bool, QSize>, QPixmap> cache;
+    const bool logo = image == "logo";
+    const auto key = qMakePair(logo, size);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    QPixmap drawn = Draw(logo ? "logo" : "icon", size);
+    cache.insert(key, drawn);
+    return drawn;
+}
 
 }  // namespace ombrix::gui

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QTimer>
 
+#include "gui/Fonts.h"
 #include "gui/Pictures.h"
 
 namespace ombrix::gui {
@@ -14,11 +15,11 @@ void SetUpApplication(QApplication& qapp) {
     QApplication::setWindowIcon(AppIcon());
     // The layouts are made in twips for an 8 point dialog font of about
     // 100 twips per average character.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("Helvetica"), font.family()});
-    font.setPointSizeF(8);
-    QApplication::setFont(font);
+    QApplication::setFont(FontFrom(QApplication::font(),
+                                   {QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2"),
+                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("Helvetica")},
+                                   8));
     (void)qapp;
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "gui/Fonts.h"
 #include "gui/Pictures.h"
 
 namespace ombrix::gui {
@@ -34,11 +35,11 @@ SplashWindow::SplashWindow(frmSplash& model, ViewHub& hub) : model_(model), hub_
     frame->setAutoFillBackground(true);
     frame->installEventFilter(this);
 
-    QFont product = font();
-    product.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                         QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    QFont product = FontFrom(font(),
+                             {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                              QStringLiteral("DejaVu Serif")},
+                             21.75);
     product.setStyleHint(QFont::Serif);
-    product.setPointSizeF(21.75);
     product.setItalic(true);
     view_->WidgetFor(&model_.lblProductName)->setFont(product);
     QFont plain = font();

@@ -14,15 +14,21 @@
 
 namespace {
 
-QByteArray Png(const QString& svgPath, QSize size) {
+QImage Image(const QString& svgPath, QSize size) {
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid()) return {};
+
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
+    return image;
+}
+
+QByteArray Png(const QImage& image) {
+    if (image.isNull()) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -57,19 +63,25 @@ int main(int argc, char** argv) {
                      "#include \"gui/PictureData.h\"\n\nnamespace ombrix::gui {\nnamespace {\n";
     QByteArray table = "}  // namespace\n\nconst PictureData kPictures[] = {\n";
     int n = 0;
-    auto add = [&](const char* kind, const QString& svg, QSize size) {
-        QByteArray png = Png(svg, size);
-        if (png.isEmpty()) return false;
-        QByteArray name = "kPng" + QByteArray::number(n++);
-        out += Array(name.constData(), png);
+    // PNG data, or (raw) the premultiplied 32-bit pixels themselves for the
+    // picture that every start shows, so that it needs no decoding.
+    auto add = [&](const char* kind, const QString& svg, QSize size, bool raw) {
+        QImage image = Image(svg, size);
+        if (image.isNull()) return false;
+        QByteArray data = raw ? QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                           static_cast<int>(image.sizeInBytes()))
+                              : Png(image);
+        if (data.isEmpty()) return false;
+        QByteArray name = "kPicture" + QByteArray::number(n++);
+        out += Array(name.constData(), data);
         table += "    {\"" + QByteArray(kind) + "\", " + QByteArray::number(size.width()) + ", " +
-                 QByteArray::number(size.height()) + ", " + name + ", sizeof " + name + "},\n";
+                 QByteArray::number(size.height()) + ", " + (raw ? "true" : "false") + ", " + name + ", sizeof " +
+                 name + "},\n";
         return true;
     };
     for (int s : iconSizes)
-        if (!add("icon", icon, QSize(s, s))) return 1;
-    for (QSize s : logoSizes)
-        if (!add("logo", logo, s)) return 1;
+        if (!add("icon", icon, QSize(s, s), false)) return 1;
+    if (!add("logo", logo, logoSizes[0], true) || !add("logo", logo, logoSizes[1], false)) return 1;
     table += "};\nconst int kPictureCount = " + QByteArray::number(n) + ";\n\n}  // namespace ombrix::gui\n";
 
     QFile file(QString::fromLocal8Bit(argv[1]));
