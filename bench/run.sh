@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-30}"
 build=build-bench
+bash scripts/install-deps.sh build gui bench
 
 # -O2: GCC 12 reports false -Wrestrict warnings in std::string at -O3.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \

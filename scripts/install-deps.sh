@@ -2,7 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
 # Only missing packages are installed. Groups: build (compiler, CMake, tests),
 # gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
-# fuzz (clang with libFuzzer), all (everything).
+# fuzz (clang with libFuzzer), bench (benchmark tools), all (everything).
 set -euo pipefail
 
 group_packages() {
@@ -11,13 +11,14 @@ group_packages() {
     gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream dpkg-dev file" ;;
     windows) echo "g++-mingw-w64-x86-64 wine64" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    bench) echo "libbenchmark-dev jq" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
   esac
 }
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui windows fuzz); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui windows fuzz bench); fi
 
 missing=()
 for g in "${groups[@]}"; do

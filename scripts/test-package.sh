@@ -38,13 +38,22 @@ run_as() {
     env HOME="$home" "$@"
   fi
 }
+# Its settings file is looked for in the user's own folder (a missing one
+# would stop the start at a message box until the timeout).
+mkdir -p "$home/.config/ombrix"
+{
+  printf "'1.0 Ombril Design Environment'\r\n"
+  for _ in $(seq 16); do printf '\r\n'; done
+  printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n'
+} >"$home/.config/ombrix/ombrix.ini"
+chmod -R a+rwX "$home"
 status=0
-run_as env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home" OMBRIX_BENCH_STARTUP=1 \
-  timeout 20 "$root/usr/bin/ombrix" >/dev/null 2>&1 || status=$?
-# The program quits by itself after its first frame when asked to (0); an
-# older build keeps running until the timeout (124). Anything else failed.
-if [ "$status" -ne 0 ] && [ "$status" -ne 124 ]; then
-  echo "the installed program did not start (exit $status)" >&2
+out=$(run_as env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/.config" \
+  OMBRIX_BENCH_STARTUP=1 timeout 20 "$root/usr/bin/ombrix" 2>/dev/null) || status=$?
+# Asked to, the program quits by itself after the main window's first frame.
+if [ "$status" -ne 0 ] || [ "$out" != painted ]; then
+  echo "the installed program did not start and show its window (exit $status)" >&2
   exit 1
 fi
-echo "package: $(basename "$deb") and $(basename "$tgz") install and start"
+[ ! -e "$folder/ombrix.ini" ] || { echo "the installed program wrote into its own folder" >&2; exit 1; }
+echo "package: $(basename "$deb") and $(basename "$tgz") install; the program starts from them, finds its help pages and keeps its settings in the user's folder"
