@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
+#include "dialogs/AboutBox.h"
 #include "platform/win32/Win32Platform.h"
 
 using namespace ombrix;
@@ -40,6 +41,18 @@ TEST_F(Registry, ReadsStringsAndNumbers) {
     ASSERT_TRUE(number.has_value());
     EXPECT_EQ(number->type, 4u);
     EXPECT_EQ(number->data, std::string("\xcd\xab\x34\x12", 4));  // 0x1234ABCD, low byte first
+}
+
+TEST_F(Registry, GetKeyValueGivesTheTextOfStringsAndNumbers) {
+    std::string out = "old";
+    ASSERT_TRUE(GetKeyValue(platform, kHkeyLocalMachine, kKey, "Name", out));
+    EXPECT_EQ(out, "C:\\Program Files\\value");
+    out.clear();
+    ASSERT_TRUE(GetKeyValue(platform, kHkeyLocalMachine, kKey, "Number", out));
+    EXPECT_EQ(out, "305441741");
+    out = "old";
+    EXPECT_FALSE(GetKeyValue(platform, kHkeyLocalMachine, kKey, "Missing", out));
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(Registry, MissingKeysValuesAndValuesTooLargeGiveNothing) {
