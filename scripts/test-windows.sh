@@ -38,4 +38,8 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 timeout 420 cmake --build build-win -j "$jobs"
 
 echo "== Windows: tests under Wine"
-timeout 300 ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120 </dev/null
+# Under a heavy load Wine now and then fails to start a test program at all
+# (no output, a hundredth of a second); such a test gets one more try. A test
+# that fails for a reason of its own fails both times.
+timeout 300 ctest --test-dir build-win --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 \
+  --repeat until-pass:2 </dev/null
