@@ -2,11 +2,6 @@
 
 #include <QFontDatabase>
 #include <QSet>
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <dlfcn.h>
-#endif
 
 namespace ombrix::gui {
 
@@ -28,21 +23,6 @@ QFont FontFrom(const QFont& base, const QStringList& families, qreal points) {
     }
     font.setPointSizeF(points);
     return font;
-}
-
-FontSystemWarmUp::FontSystemWarmUp() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // The library is already loaded with the Qt libraries; nothing is loaded
-    // here. Its set-up is safe to run on any thread.
-    using Init = int (*)();
-    if (auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit"))) thread_ = std::thread([init] { init(); });
-#endif
-}
-
-FontSystemWarmUp::~FontSystemWarmUp() { Join(); }
-
-void FontSystemWarmUp::Join() {
-    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace ombrix::gui

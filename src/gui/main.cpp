@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gui/Fonts.h"
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
 #include "platform/Native.h"
@@ -45,9 +44,7 @@ bool BenchStartup() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ombrix::gui::FontSystemWarmUp fonts;
     QApplication qapp(argc, argv);
-    fonts.Join();
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
     program.Start();
