@@ -195,25 +195,17 @@ void CompilePanel::btnCompile_Click() {
     }
 
     if (optEditor.IsSelected(1)) {
-        bool editorFound = false;
-        if (!settings.EditorPath.empty()) {
-            auto p = Present(settings.EditorPath);
-            if (!p) return;
-            editorFound = *p;
-        }
-        if (!editorFound) {
+        auto editor = ProgramPresent(settings.EditorPath);
+        if (!editor) return;
+        if (!*editor) {
             app_.ui.Message(EditorNotFoundMessage(settings.EditorPath));
             return;
         }
     }
 
-    bool compilerFound = false;
-    if (!settings.CompilerPath.empty()) {
-        auto p = Present(settings.CompilerPath);
-        if (!p) return;
-        compilerFound = *p;
-    }
-    if (!compilerFound) {
+    auto compiler = ProgramPresent(settings.CompilerPath);
+    if (!compiler) return;
+    if (!*compiler) {
         app_.ui.Message("Ombril compiler program " + settings.CompilerPath +
                         " not found. Please check program location in Settings menu.");
         return;

@@ -56,16 +56,9 @@ void EditPanel::btnEdit_Click() {
     const bool useEditor = !optEditWith.IsSelected(1);
 
     if (optEditWith.IsSelected(0)) {
-        bool found = false;
-        if (!editor.empty()) {
-            Result<bool> present = platform.IsFilePresent(editor);
-            if (!present) {
-                app_.ui.Message(present.description(), MessageIcon::Exclamation);
-                return;
-            }
-            found = present.value();
-        }
-        if (!found) {
+        auto found = ProgramPresent(editor);
+        if (!found) return;
+        if (!*found) {
             app_.ui.Message(EditorNotFoundMessage(editor));
             return;
         }

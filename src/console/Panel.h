@@ -40,6 +40,12 @@ protected:
         }
         return found.value();
     }
+    // Whether a program location names a present file. An empty location is
+    // not looked up (false); a lookup that fails gives nullopt, as Present.
+    std::optional<bool> ProgramPresent(const std::string& path) {
+        if (path.empty()) return false;
+        return Present(path);
+    }
     // The file chooser for a box: a chosen (non-empty) name becomes the box's
     // text, which runs its change operation; a cancel gives back the initial
     // name, so nothing changes.

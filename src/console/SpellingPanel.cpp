@@ -258,11 +258,7 @@ void SpellingPanel::btnExtract_Click() {
     const Settings& s = app_.settings;
 
     // The extractor.
-    if (s.ExtractorPath.empty()) {
-        Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
-        return;
-    }
-    auto extractor = Present(s.ExtractorPath);
+    auto extractor = ProgramPresent(s.ExtractorPath);
     if (!extractor) return;
     if (!*extractor) {
         Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
@@ -271,17 +267,12 @@ void SpellingPanel::btnExtract_Click() {
 
     // The word processor, only when the output is to be opened in it.
     if (chkAutoOpen.ticked()) {
-        const std::string message = "Wordprocessing program " + s.WordProcessorPath +
-                                    " not found. Please change the program location in the Settings menu or just "
-                                    "turn off 'open in wordprocessor' option on this panel.";
-        if (s.WordProcessorPath.empty()) {
-            Say(message);
-            return;
-        }
-        auto wordProcessor = Present(s.WordProcessorPath);
+        auto wordProcessor = ProgramPresent(s.WordProcessorPath);
         if (!wordProcessor) return;
         if (!*wordProcessor) {
-            Say(message);
+            Say("Wordprocessing program " + s.WordProcessorPath +
+                " not found. Please change the program location in the Settings menu or just turn off 'open in "
+                "wordprocessor' option on this panel.");
             return;
         }
     }
