@@ -164,18 +164,9 @@ void CompilePanel::btnCompile_Click() {
     const FileNameParts parts = SplitFileName(txtFname.text(), platform);
 
     // The source: the .omb file, else the .ombril file.
-    std::string source = parts.Stem + ".omb";
-    auto found = Present(source);
+    const auto found = FindSource(parts.Stem);
     if (!found) return;
-    if (!*found) {
-        source = parts.Stem + ".ombril";
-        found = Present(source);
-        if (!found) return;
-        if (!*found) {
-            app_.ui.Message("Ombril source code file \"" + parts.Stem + ".omb(ril)\" not found");
-            return;
-        }
-    }
+    const std::string& source = *found;
 
     // A game newer than the source may mean unsaved edits.
     const std::string game = parts.Stem + ".ocd";

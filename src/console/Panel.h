@@ -46,6 +46,18 @@ protected:
         if (path.empty()) return false;
         return Present(path);
     }
+    // The source file of a stem: stem + ".omb", else stem + ".ombril". When
+    // neither is present the not-found message is shown; then, as when a
+    // lookup fails (its description shown), nullopt comes back.
+    std::optional<std::string> FindSource(const std::string& stem) {
+        for (const char* extension : {".omb", ".ombril"}) {
+            auto found = Present(stem + extension);
+            if (!found) return std::nullopt;
+            if (*found) return stem + extension;
+        }
+        app_.ui.Message("Ombril source code file \"" + stem + ".omb(ril)\" not found");
+        return std::nullopt;
+    }
     // The file chooser for a box: a chosen (non-empty) name becomes the box's
     // text, which runs its change operation; a cancel gives back the initial
     // name, so nothing changes.

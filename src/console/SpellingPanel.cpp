@@ -278,16 +278,7 @@ void SpellingPanel::btnExtract_Click() {
     }
 
     // The source, as .omb or .ombril.
-    auto omb = Present(parts_.Stem + ".omb");
-    if (!omb) return;
-    if (!*omb) {
-        auto ombril = Present(parts_.Stem + ".ombril");
-        if (!ombril) return;
-        if (!*ombril) {
-            Say("Ombril source code file \"" + parts_.Stem + ".omb(ril)\" not found");
-            return;
-        }
-    }
+    if (!FindSource(parts_.Stem)) return;
 
     // The output: a chosen name must name something, and an existing output
     // is kept unless overwriting is allowed.
