@@ -109,7 +109,8 @@ std::vector<Control*> CompilePanel::OptionControls() { return {&fraIncludes, &fr
 void CompilePanel::BuildCompileScript() {
     Platform& platform = app_.platform;
     const Settings& settings = app_.settings;
-    const FileNameParts parts = SplitFileName(txtFname.text(), platform);
+    parts_ = SplitFileName(txtFname.text(), platform);
+    const FileNameParts& parts = parts_;
 
     ScriptBuilder b(platform.Dialect());
     b.Preamble(parts);
@@ -161,7 +162,8 @@ void CompilePanel::btnCompile_Click() {
     BuildCompileScript();
     Platform& platform = app_.platform;
     const Settings& settings = app_.settings;
-    const FileNameParts parts = SplitFileName(txtFname.text(), platform);
+    // The build has just split the file name.
+    const FileNameParts& parts = parts_;
 
     // The source: the .omb file, else the .ombril file.
     const auto found = FindSource(parts.Stem);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Panel.h"
+#include "scripts/CommandScript.h"
 
 namespace ombrix {
 
@@ -51,6 +52,7 @@ public:
 private:
 
     bool scriptSafe_ = true;
+    FileNameParts parts_;  // the file name as the last build split it
     std::string unsafeText_;
 };
 
