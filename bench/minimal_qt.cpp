@@ -10,28 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool seen_ = false;
-};
-
-}  // namespace
+#include "gui/FirstPaint.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -46,7 +25,7 @@ int main(int argc, char** argv) {
     window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
     window.statusBar()->showMessage(QStringLiteral("Ready"));
     window.resize(433, 433);
-    FirstPaint firstPaint;
+    ombrix::gui::FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/FirstPaint.h"
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
 #include "platform/Native.h"
@@ -16,26 +17,6 @@ namespace {
 // dismissed as soon as the program waits for events, and after the console
 // window's first paint the program writes "painted" to its standard output
 // and ends, without the shutdown that saves the settings.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            watched->removeEventFilter(this);
-            // The rest of this paint (the children) runs before the timer.
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool seen_ = false;
-};
-
 bool BenchStartup() {
     const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
     return value != nullptr && std::strcmp(value, "1") == 0;
@@ -48,7 +29,7 @@ int main(int argc, char** argv) {
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
     program.Start();
-    FirstPaint firstPaint;
+    ombrix::gui::FirstPaint firstPaint;
     if (BenchStartup()) {
         QTimer::singleShot(0, qApp, [&] {
             program.hub.Route([&] { program.splash.Command1_Click(); });
