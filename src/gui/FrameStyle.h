@@ -1,16 +1,18 @@
 #pragma once
-// The application's style: the platform's own, with the frames' border
-// drawn in bands.
+// The application's style: the platform's own, with tall primitives drawn
+// in bands.
 #include <QProxyStyle>
 
 namespace ombrix::gui {
 
-// Draws exactly what the underlying style draws. A frame's border is drawn
-// in horizontal bands of at most kFrameBandLines lines, each clipped to its
-// band: the raster engine hands a scaled drawing of a hundred lines or more
-// to helper threads, whose start and hand-over cost more than drawing a
-// frame's border on the calling thread (a large frame took about three
-// times as long).
+// Draws exactly what the underlying style draws. A primitive taller than a
+// band (a frame's border, a tab pane, a list's frame) is drawn once per
+// horizontal band of at most kFrameBandLines device lines, each time
+// clipped to its band: the raster engine hands a fill or a scaled picture
+// of about a hundred lines or more to helper threads, whose start and
+// hand-over cost far more than drawing the primitive on the calling thread
+// (a panel's frame took about three times as long, the tab pane about
+// twenty times as long the first time).
 class FrameStyle : public QProxyStyle {
 public:
     static constexpr int kFrameBandLines = 64;
