@@ -1,6 +1,6 @@
 #pragma once
 // The application's style: the platform's own, with tall primitives drawn
-// in bands.
+// in bands and pictures read when they are needed.
 #include <QProxyStyle>
 
 namespace ombrix::gui {
@@ -22,6 +22,21 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    // The icon of a bar's extension button (shown only when the bar is too
+    // short for its items) is read from its pictures when it is first
+    // drawn; every other icon as the underlying style gives it.
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    void DrawOne(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    bool DrawsFusionFrames() const;
+    // Draws a frame's border as the Fusion style does; false where this
+    // style cannot.
+    bool DrawFusionFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+
+    enum Known { Unknown, Yes, No };
+    mutable Known fusionFrames_ = Unknown;
 };
 
 }  // namespace ombrix::gui

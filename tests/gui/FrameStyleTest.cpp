@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ QImage Render(QStyle* style, const std::function<QWidget*()>& make, QSize size, 
     widget->resize(size);
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    image.fill(QColor(212, 208, 200));  // a ground that translucent pixels blend with
     widget->render(&image);
     return image;
 }
@@ -100,6 +101,38 @@ TEST(FrameStyleTest, WidgetsLookAsThePlatformStyleDrawsThem) {
                 const QImage drawn = Render(&banded, kind.make, size, ratio);
                 EXPECT_TRUE(drawn == expected);
             }
+}
+
+// The extension buttons' icons, read when first drawn, are the
+// underlying style's, in either direction and at any size.
+TEST(FrameStyleTest, DeferredIconsAreThePlatformStyles) {
+    const QString platform = static_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(platform));
+    ASSERT_NE(plain, nullptr);
+    FrameStyle style(QStyleFactory::create(platform));
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon expected = plain->standardIcon(which, &option);
+            const QIcon deferred = style.standardIcon(which, &option);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_FALSE(deferred.isNull());
+            EXPECT_EQ(deferred.availableSizes(), expected.availableSizes());
+            for (const int side : {10, 16, 32}) {
+                SCOPED_TRACE(testing::Message() << which << " " << direction << " " << side);
+                EXPECT_EQ(deferred.pixmap(side, QIcon::Disabled).toImage(), expected.pixmap(side, QIcon::Disabled).toImage());
+                EXPECT_EQ(deferred.pixmap(side).toImage(), expected.pixmap(side).toImage());
+            }
+            // A copy made before the first use draws the same.
+            const QIcon copy = style.standardIcon(which, &option);
+            const QIcon second = copy;
+            EXPECT_EQ(second.pixmap(16).toImage(), expected.pixmap(16).toImage());
+        }
+    // Every other icon comes from the underlying style as it is.
+    EXPECT_EQ(style.standardIcon(QStyle::SP_DirOpenIcon).pixmap(16).toImage(),
+              plain->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16).toImage());
 }
 
 }  // namespace
