@@ -40,6 +40,7 @@ thread_local bool drawingInBands = false;
 // colour, which gives the same pixels.
 constexpr int kFusionFrameEdge = 6;
 constexpr int kFusionFrameTopMargin = 3;
+constexpr int kFusionFrameFillLines = 8;
 const char* const kFusionFramePicture = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
 
 struct FusionFrame {
@@ -151,7 +152,12 @@ bool FrameStyle::DrawFusionFrame(const QStyleOption* option, QPainter* painter, 
         painter->setClipRegion(QRegion(outer.adjusted(-1, -1, 1, 1)).subtracted(QRegion(middle)), Qt::IntersectClip);
     qDrawBorderPixmap(painter, outer, QMargins(e, e, e, e), frame.picture);
     painter->restore();
-    if (middle.isValid()) painter->fillRect(middle, frame.middle);
+    // In strips of a few lines: where widgets in front of the frame cut holes
+    // into the clip, each line of the fill falls into several pieces, and
+    // the raster engine counts pieces, not lines, against its threshold.
+    for (int y = middle.top(); y <= middle.bottom(); y += kFusionFrameFillLines)
+        painter->fillRect(QRect(middle.left(), y, middle.width(), std::min(kFusionFrameFillLines, middle.bottom() + 1 - y)),
+                          frame.middle);
     return true;
 }
 
