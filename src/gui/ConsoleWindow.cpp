@@ -115,9 +115,9 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
         container->setObjectName(QStringLiteral("picOptions(%1)").arg(i));
         auto* frame = new QGroupBox(container);  // the captionless panel frame
         frame->setObjectName(QString::fromStdString(panel.name()));
-        views_[i] = std::make_unique<FormView>(panel, frame, hub_);
+        frames_[i] = frame;
         // A panel without a size of its own takes the room the tab strip leaves.
-        QSize size = views_[i]->FormSize();
+        QSize size = FormView::FormSizeOf(panel, t);
         if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0)
             size = size.expandedTo(QSize(clientSize.width() - 2 * t.X(kPanelLeft),
                                          clientSize.height() - t.Y(kPanelTop) - t.Y(210)));
@@ -127,8 +127,6 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
         container->raise();
         containers_[i] = container;
         hub_.SetWindow(&panel, this);
-        // A focused button takes Enter itself, as the buttons of a dialog do.
-        for (auto* button : frame->findChildren<QPushButton*>()) button->setAutoDefault(true);
     }
 
     hub_.SetWindow(&model_, this);
@@ -199,6 +197,31 @@ void ConsoleWindow::UpdateClock() {
     }
 }
 
+FormView& ConsoleWindow::panelView(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!views_[i]) {
+        // A panel's controls are made when it first comes into view.
+        views_[i] = std::make_unique<FormView>(*model_.panels()[i], frames_[i], hub_);
+        // A focused button takes Enter itself, as the buttons of a dialog do.
+        for (auto* button : frames_[i]->findChildren<QPushButton*>()) button->setAutoDefault(true);
+        // The window refreshes after its panels: the default button's look
+        // is the window's to decide.
+        hub_.Remove(this);
+        hub_.Add(this);
+        UpdateDefaultButton();
+    }
+    return *views_[i];
+}
+
+void ConsoleWindow::UpdateDefaultButton() {
+    // The default button's look follows whether Enter would click it.
+    if (!model_.defaultButton) return;
+    for (const auto& view : views_)
+        if (view)
+            if (auto* push = qobject_cast<QPushButton*>(view->WidgetFor(model_.defaultButton)))
+                push->setDefault(model_.DefaultButtonReady());
+}
+
 void ConsoleWindow::Refresh() {
     {
         const QSignalBlocker block(tabs_);
@@ -207,6 +230,7 @@ void ConsoleWindow::Refresh() {
     }
     for (std::size_t i = 0; i < containers_.size(); ++i) {
         const Container& c = model_.picOptions[i];
+        if (c.inView) panelView(static_cast<int>(i));
         if (containers_[i]->isHidden() == c.inView) containers_[i]->setVisible(c.inView);
         containers_[i]->setEnabled(c.enabled);
     }
@@ -215,12 +239,7 @@ void ConsoleWindow::Refresh() {
             QAction* a = actions_.at(item.name);
             if (a->isEnabled() != item.enabled) a->setEnabled(item.enabled);
         }
-    // The default button's look follows whether Enter would click it.
-    if (model_.defaultButton) {
-        for (std::size_t i = 0; i < views_.size(); ++i)
-            if (auto* push = qobject_cast<QPushButton*>(views_[i]->WidgetFor(model_.defaultButton)))
-                push->setDefault(model_.DefaultButtonReady());
-    }
+    UpdateDefaultButton();
     UpdateClock();
     if (model_.closed() && !closing_) {
         closing_ = true;

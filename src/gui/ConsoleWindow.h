@@ -40,7 +40,8 @@ public:
     Rect GeometryTwips() const;
 
     frmConsole& model() { return model_; }
-    FormView& panelView(int index) { return *views_[static_cast<std::size_t>(index)]; }
+    // The panel's controls (made now if the panel has not been in view yet).
+    FormView& panelView(int index);
     QWidget* container(int index) { return containers_[static_cast<std::size_t>(index)]; }
     QTabWidget* tabs() { return tabs_; }
     QAction* action(const std::string& menuItem) { return actions_.at(menuItem); }
@@ -55,12 +56,14 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void UpdateClock();
+    void UpdateDefaultButton();
 
     frmConsole& model_;
     ViewHub& hub_;
     GeometryStore& store_;
     QTabWidget* tabs_ = nullptr;
     std::array<QWidget*, 4> containers_{};
+    std::array<QWidget*, 4> frames_{};
     std::array<std::unique_ptr<FormView>, 4> views_;
     std::map<std::string, QAction*> actions_;
     std::array<QLabel*, 3> status_{};

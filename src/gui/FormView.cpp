@@ -152,12 +152,11 @@ QWidget* FormView::WidgetFor(const Control* control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-QSize FormView::FormSize() const {
-    const Twips& t = hub_.twips;
-    if (form_.clientRect.width > 0 && form_.clientRect.height > 0)
-        return QSize(t.X(form_.clientRect.width), t.Y(form_.clientRect.height));
+QSize FormView::FormSizeOf(const Form& form, const Twips& t) {
+    if (form.clientRect.width > 0 && form.clientRect.height > 0)
+        return QSize(t.X(form.clientRect.width), t.Y(form.clientRect.height));
     int right = 0, bottom = 0;
-    for (const Control* c : form_.controls()) {
+    for (const Control* c : form.controls()) {
         if (c->parent) continue;
         right = std::max(right, c->rect.left + c->rect.width);
         bottom = std::max(bottom, c->rect.top + c->rect.height);

@@ -79,7 +79,8 @@ public:
     QWidget* host() const { return host_; }
     QWidget* WidgetFor(const Control* control) const;
     // The form's size in pixels: its client rect, or what its controls cover.
-    QSize FormSize() const;
+    QSize FormSize() const { return FormSizeOf(form_, hub_.twips); }
+    static QSize FormSizeOf(const Form& form, const Twips& twips);
     // Captions of visible controls that their rect cuts off (names).
     std::vector<std::string> CutCaptions() const;
 
