@@ -1,6 +1,7 @@
 // The yardstick for the program's start-up: a minimal Qt Widgets main window
 // with a four-tab tab widget, a menu bar and a status bar. It writes
-// "painted" to its standard output after the window's first paint and ends.
+// "painted" and the moment of the window's first paint to its standard
+// output and ends.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>

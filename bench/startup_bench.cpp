@@ -5,9 +5,13 @@
 //   ombrix_startup_bench PROGRAM MINIMAL [RUNS]
 //
 // PROGRAM is copied into a temporary program folder with a valid settings
-// file, so that nothing stops it on the way; both programs say "painted" on
-// their standard output once their window is painted (PROGRAM through
-// OMBRIX_BENCH_STARTUP=1, which also dismisses its splash at once).
+// file, so that nothing stops it on the way; both programs write "painted"
+// and the moment of their window's first paint on the steady clock to their
+// standard output (PROGRAM through OMBRIX_BENCH_STARTUP=1, which also
+// dismisses its splash at once). The moment is taken from the program, not
+// from when this harness reads the line: the kernel wakes a reader of a pipe
+// on the writer's processor, so that the harness would only see the line
+// after the program's own shutdown had run for a while.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,26 +65,27 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& env) {
     ::close(fds[1]);
     std::string out;
     char buf[64];
-    auto painted = start;
-    bool seen = false;
     for (;;) {
         ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
-        if (!seen && out.find('\n') != std::string::npos) {
-            painted = std::chrono::steady_clock::now();
-            seen = true;
-        }
     }
     ::close(fds[0]);
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    if (!seen || out != "painted\n" || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    // "painted NANOSECONDS": the moment of the first paint on the steady
+    // clock, which every process of the machine shares.
+    long long paintedAt = 0;
+    char end = 0;
+    if (std::sscanf(out.c_str(), "painted %lld%c", &paintedAt, &end) != 2 || end != '\n' ||
+        out.find('\n') + 1 != out.size() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw Failure{program + " did not report its first paint (output \"" + out + "\", status " +
                       std::to_string(status) + ")"};
+    const auto painted = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(paintedAt));
+    if (painted < start) throw Failure{program + " reported a first paint before it was started"};
     return {std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss};
 }
 
