@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/), runs them and checks the
 # performance budget. Exits non-zero when a figure is over budget.
-#   bash bench/run.sh [RUNS]     RUNS: start-up runs of each program (30)
+#   bash bench/run.sh [RUNS]     RUNS: start-up runs of each program (60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-30}"
+runs="${1:-60}"
 build=build-bench
 bash scripts/install-deps.sh build gui bench
 

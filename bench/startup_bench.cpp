@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PROGRAM MINIMAL [RUNS]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 60;
     namespace fs = std::filesystem;
 
     char pattern[] = "/tmp/ombrix-startup-XXXXXX";
