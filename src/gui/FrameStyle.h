@@ -11,8 +11,7 @@ namespace ombrix::gui {
 // clipped to its band: the raster engine hands a fill or a scaled picture
 // of about a hundred lines or more to helper threads, whose start and
 // hand-over cost far more than drawing the primitive on the calling thread
-// (a panel's frame took about three times as long, the tab pane about
-// twenty times as long the first time).
+// (the tab pane's first paint took nearly thirty times as long).
 class FrameStyle : public QProxyStyle {
 public:
     static constexpr int kFrameBandLines = 64;
