@@ -18,8 +18,6 @@ CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
           {4140, 355, 1100, 375});
     btnCompile.Design("&Compile", "Compile the select source code file using any options settings below",
           {5340, 355, 1140, 375});
-    chkHideC.Design("H&ide Options", "Remove the options from view (but options remain as set)",
-          {120, 840, 2000, 255});
 
     fraFormat.Design("Game File Format", "Set format of compiled game files", {120, 1200, 2700, 1260});
     chkDebug.Design("&Debug", "The game is compiled with extra information required for playing in debug mode",
@@ -83,10 +81,7 @@ CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
     // The design state: options hidden behind a ticked Hide Options box, the
     // command label and box never shown.
     txtFname.SetInitialText("mygame.omb");
-    chkHideC.SetInitialTicked(true);
-    for (Control* c : OptionControls()) c->visible = false;
-    lblCmdline.visible = false;
-    txtCmdline.visible = false;
+    DesignHideBox({120, 840, 2000, 255});
     txtCmdline.multiLine = true;
     txtCmdline.readOnly = true;
     optFormat.SetSelectedQuietly(0);
@@ -144,14 +139,7 @@ void CompilePanel::BuildCompileScript() {
     txtCmdline.SetText(b.text());
 }
 
-void CompilePanel::CompilePanelShown() {
-    if (app_.settings.EditorPath.empty()) {
-        optEditor[1].enabled = false;
-        optEditor.Select(3);
-    } else {
-        optEditor[1].enabled = true;
-    }
-}
+void CompilePanel::CompilePanelShown() { OfferEditorOption(optEditor, 1, 3); }
 
 void CompilePanel::btnBrowse_Click() {
     Browse("Select source code file", "Source File (*.omb)|*.omb|All Files (*.*)|*.*", txtFname);

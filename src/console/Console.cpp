@@ -57,16 +57,6 @@ frmConsole::frmConsole(App& a)
     };
     tbsOptions.onClick = [this] { tbsOptions_Click(); };
 
-    // The window's design state: every Hide Options box ticked, the option
-    // controls out of view, the command labels and boxes never shown.
-    for (Panel* p : panels()) {
-        CheckBox& box = p->HideBox();
-        box.caption = "H&ide Options";
-        box.toolTip = "Remove the options from view (but options remain as set)";
-        box.SetInitialTicked(true);
-        for (Control* c : p->OptionControls()) c->visible = false;
-        for (Control* c : p->CommandControls()) c->visible = false;
-    }
     edit.chkHideE.onClick = [this] { chkHideE_Click(); };
     compile.chkHideC.onClick = [this] { chkHideC_Click(); };
     play.chkHideP.onClick = [this] { chkHideP_Click(); };

@@ -11,8 +11,6 @@ EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
     btnBrowseE.Design("&Browse", "open a file-browse dialog box to select desired source code file",
           {4140, 355, 1100, 375});
     btnEdit.Design("&Edit", "Open the specified file in text editor program", {5340, 355, 1140, 375});
-    chkHideE.Design("H&ide Options", "Remove the options from view (but options remain as set)",
-          {120, 840, 2000, 255});
     fraEditor.Design("Text Editor",
           "Edit file with text editor program (if set in Settings) or Windows' Notepad editor",
           {120, 1200, 3900, 960});
@@ -31,8 +29,7 @@ EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
 
     // The design state: options hidden behind a ticked Hide Options box.
     txtFnameE.SetInitialText("mygame.omb");
-    chkHideE.SetInitialTicked(true);
-    fraEditor.visible = false;
+    DesignHideBox({120, 840, 2000, 255});
     optEditWith.SetSelectedQuietly(0);
     btnEdit.onClick = [this] { btnEdit_Click(); };
     btnBrowseE.onClick = [this] { btnBrowseE_Click(); };
@@ -40,14 +37,7 @@ EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
 
 std::vector<Control*> EditPanel::OptionControls() { return {&fraEditor}; }
 
-void EditPanel::EditPanelShown() {
-    if (app_.settings.EditorPath.empty()) {
-        optEditWith[0].enabled = false;
-        optEditWith.Select(1);
-    } else {
-        optEditWith[0].enabled = true;
-    }
-}
+void EditPanel::EditPanelShown() { OfferEditorOption(optEditWith, 0, 1); }
 
 void EditPanel::btnEdit_Click() {
     Platform& platform = app_.platform;

@@ -30,6 +30,24 @@ public:
     App& app() { return app_; }
 
 protected:
+    // The Hide Options box at `place`, ticked, with the option controls and
+    // the command label and box out of view: the state every panel opens in,
+    // until start-up applies the saved Hide Options value.
+    void DesignHideBox(Rect place) {
+        CheckBox& box = HideBox();
+        box.Design("H&ide Options", "Remove the options from view (but options remain as set)", place);
+        box.SetInitialTicked(true);
+        for (Control* c : OptionControls()) c->visible = false;
+        for (Control* c : CommandControls()) c->visible = false;
+    }
+    // The option that uses the user's own text editor can only be chosen
+    // while an editor location is set; without one, `otherIndex` is
+    // selected instead.
+    void OfferEditorOption(OptionGroup& group, int editorIndex, int otherIndex) {
+        const bool editorSet = !app_.settings.EditorPath.empty();
+        group[editorIndex].enabled = editorSet;
+        if (!editorSet) group.Select(otherIndex);
+    }
     // Whether an ordinary file is present. When the lookup itself fails, its
     // description is shown with the exclamation icon and nullopt comes back.
     std::optional<bool> Present(const std::string& path) {

@@ -49,26 +49,16 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
     Register(chkHideP);
 
     // The game file row.
-    Label5.caption = "Ombril game file";
-    Label5.rect = {120, 120, 2400, 255};
+    Label5.Design("Ombril game file", "", {120, 120, 2400, 255});
     txtFnameP.SetInitialText("mygame.ocd");
-    txtFnameP.toolTip = "Name of game file to play";
-    txtFnameP.rect = {120, 405, 3960, 285};
-    btnBrowseP.caption = "&Browse";
-    btnBrowseP.toolTip = "open a file-browse dialog box to select desired game file";
-    btnBrowseP.rect = {4200, 360, 1080, 375};
-    btnPlay.caption = "&Play";
-    btnPlay.toolTip = "Play the selected game using any options settings below";
-    btnPlay.rect = {5400, 360, 1080, 375};
-    chkHideP.caption = "H&ide Options";
-    chkHideP.toolTip = "Remove the options from view (but options remain as set)";
-    chkHideP.rect = {120, 840, 2000, 255};
+    txtFnameP.Design("", "Name of game file to play", {120, 405, 3960, 285});
+    btnBrowseP.Design("&Browse", "open a file-browse dialog box to select desired game file", {4200, 360, 1080, 375});
+    btnPlay.Design("&Play", "Play the selected game using any options settings below", {5400, 360, 1080, 375});
 
     // Player versions.
-    fraPlayer.caption = "Player Version";
-    fraPlayer.toolTip =
-        "Select a version of the Ombril game player software (\"Orun\") to play the game with";
-    fraPlayer.rect = {120, 1200, 3120, 1260};
+    fraPlayer.Design("Player Version",
+          "Select a version of the Ombril game player software (\"Orun\") to play the game with",
+          {120, 1200, 3120, 1260});
     const char* playerCaptions[] = {"&Windows GUI", "Windows &Console", "&MSDOS Console"};
     const char* playerTips[] = {
         "Play game using the Windows graphics mode \"WinGlk\" version of Orun",
@@ -76,31 +66,21 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
         "Play game using the basic MSDOS text-mode version of Orun",
     };
     for (int i = 0; i < 3; ++i) {
-        optPlayer[i].caption = playerCaptions[i];
-        optPlayer[i].toolTip = playerTips[i];
-        optPlayer[i].rect = OptionRow(i);
+        optPlayer[i].Design(playerCaptions[i], playerTips[i], OptionRow(i));
     }
     optPlayer.SetSelectedQuietly(kPlayerConsole);
 
     // Debug options.
-    fraMode.caption = "Game Debug Options";
-    fraMode.toolTip = "Specify whether to play the game normally or in 'debug' mode";
-    fraMode.rect = {3360, 1200, 3120, 1260};
-    chkObug.caption = "Start in '&Obug'";
-    chkObug.toolTip = "Enter 'Obug' debugging program when begin playing the game";
-    chkObug.rect = OptionRow(0);
-    chkTrace.caption = "&Trace";
-    chkTrace.toolTip = "Turn on the debug 'trace' mode ";
-    chkTrace.rect = OptionRow(1);
-    chkSingle.caption = "&Single Ins. Trace";
-    chkSingle.toolTip = "Turn on the 'debug' single instruction trace mode";
-    chkSingle.rect = OptionRow(2);
+    fraMode.Design("Game Debug Options", "Specify whether to play the game normally or in 'debug' mode",
+          {3360, 1200, 3120, 1260});
+    chkObug.Design("Start in '&Obug'", "Enter 'Obug' debugging program when begin playing the game", OptionRow(0));
+    chkTrace.Design("&Trace", "Turn on the debug 'trace' mode ", OptionRow(1));
+    chkSingle.Design("&Single Ins. Trace", "Turn on the 'debug' single instruction trace mode", OptionRow(2));
 
     // Recording.
-    fraRecord.caption = "Recording";
-    fraRecord.toolTip =
-        "Specify whether to record the game play to a disk file  (automatically named <something>.log by 'Orun')";
-    fraRecord.rect = {120, 2580, 3120, 1260};
+    fraRecord.Design("Recording",
+          "Specify whether to record the game play to a disk file  (automatically named <something>.log by 'Orun')",
+          {120, 2580, 3120, 1260});
     const char* recordCaptions[] = {"Non&e", "F&ull Transcript", "Pla&yer's Commands"};
     const char* recordTips[] = {
         "Normal play mode - no recording saved to disk",
@@ -108,49 +88,37 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
         "Record a list of the player's commands to a log file (requires MSDOS Console version)",
     };
     for (int i = 0; i < 3; ++i) {
-        optRecord[i].caption = recordCaptions[i];
-        optRecord[i].toolTip = recordTips[i];
-        optRecord[i].rect = OptionRow(i);
+        optRecord[i].Design(recordCaptions[i], recordTips[i], OptionRow(i));
     }
     optRecord.SetSelectedQuietly(kRecordNone);
 
     // Replay of a command log.
-    fraPlayback.caption = "Playback Option";
-    fraPlayback.toolTip = "Playback only works with the Console mode Player versions";
-    fraPlayback.rect = {120, 3960, 6360, 1260};
-    chkPlayback.caption = "&Replay a recorded \"Player's Commands\" log";
-    chkPlayback.toolTip =
-        "Play the game using commands recorded in a log file rather than typing them in on the keyboard";
-    chkPlayback.rect = {180, 300, 6000, 255};
-    labLogfile.caption = "Log file";
-    labLogfile.rect = {180, 735, 1080, 255};
+    fraPlayback.Design("Playback Option", "Playback only works with the Console mode Player versions",
+          {120, 3960, 6360, 1260});
+    chkPlayback.Design("&Replay a recorded \"Player's Commands\" log",
+          "Play the game using commands recorded in a log file rather than typing them in on the keyboard",
+          {180, 300, 6000, 255});
+    labLogfile.Design("Log file", "", {180, 735, 1080, 255});
     labLogfile.enabled = false;
     txtLogfile.SetInitialText("mygame12.log");
-    txtLogfile.toolTip = "Name of a previously recorded \"Player's Commands\" log file to playback";
-    txtLogfile.rect = {1320, 720, 3420, 285};
+    txtLogfile.Design("", "Name of a previously recorded \"Player's Commands\" log file to playback",
+          {1320, 720, 3420, 285});
     txtLogfile.enabled = false;
-    btnBrowselog.caption = "Bro&wse";
-    btnBrowselog.toolTip = "open a file-browse dialog box to select desired command log file";
-    btnBrowselog.rect = {4860, 675, 1080, 375};
+    btnBrowselog.Design("Bro&wse", "open a file-browse dialog box to select desired command log file",
+          {4860, 675, 1080, 375});
     btnBrowselog.enabled = false;
 
     // The command box: holds the script out of view.
-    lblCmdlineP.caption = "Command Lines";
-    lblCmdlineP.rect = {3360, 2580, 2000, 255};
-    lblCmdlineP.visible = false;
+    lblCmdlineP.Design("Command Lines", "", {3360, 2580, 2000, 255});
     txtCmdlineP.SetInitialText("(text)");
-    txtCmdlineP.toolTip =
-        "(Information-only display) List of the MSDOS commands which will be executed when 'Play' button is "
-        "clicked";
-    txtCmdlineP.rect = {3360, 2880, 3120, 960};
+    txtCmdlineP.Design("",
+          "(Information-only display) List of the MSDOS commands which will be executed when 'Play' button is "
+          "clicked",
+          {3360, 2880, 3120, 960});
     txtCmdlineP.multiLine = true;
     txtCmdlineP.readOnly = true;
-    txtCmdlineP.visible = false;
 
-    // The window opens with the options hidden; start-up applies the saved
-    // Hide Options value.
-    chkHideP.SetInitialTicked(true);
-    for (Control* c : OptionControls()) c->visible = false;
+    DesignHideBox({120, 840, 2000, 255});
 
     txtFnameP.onChange = [this] { txtFnameP_Change(); };
     btnBrowseP.onClick = [this] { btnBrowseP_Click(); };

@@ -66,8 +66,6 @@ SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
     // The command label and box sit beside the code frames and are never shown.
     clientRect = {0, 0, 6600, 5400};
     Label3.Design("Ombril source code file", "", {120, 60, 2760, 255});
-    chkHideS.Design("H&ide Options", "Remove the options from view (but options remain as set)",
-           {4740, 60, 1740, 255});
     txtFnameS.Design("", "Name of source code file from which you want to extract text to spellcheck",
            {120, 375, 3600, 285});
     btnBrowseS.Design("&Browse", "open a file-browse dialog box to select desired source code file",
@@ -126,12 +124,7 @@ SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
     txtCmdlineS.multiLine = true;
     txtCmdlineS.readOnly = true;
     txtCmdlineS.SetInitialText("(text)");
-    lblCmdlineS.visible = false;
-    txtCmdlineS.visible = false;
-    // The window opens with the options hidden until start-up applies the
-    // saved Hide Options state.
-    chkHideS.SetInitialTicked(true);
-    for (Control* c : OptionControls()) c->visible = false;
+    DesignHideBox({4740, 60, 1740, 255});
 
     txtFnameS.onChange = [this] { txtFnameS_Change(); };
     txtFnameO.onChange = [this] { txtFnameO_Change(); };
