@@ -204,10 +204,6 @@ FormView& ConsoleWindow::panelView(int index) {
         views_[i] = std::make_unique<FormView>(*model_.panels()[i], frames_[i], hub_);
         // A focused button takes Enter itself, as the buttons of a dialog do.
         for (auto* button : frames_[i]->findChildren<QPushButton*>()) button->setAutoDefault(true);
-        // The window refreshes after its panels: the default button's look
-        // is the window's to decide.
-        hub_.Remove(this);
-        hub_.Add(this);
         UpdateDefaultButton();
     }
     return *views_[i];

@@ -354,7 +354,9 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         case ControlKind::Button: {
             auto* push = static_cast<QPushButton*>(w);
             if (push->text() != CaptionText(c.caption)) push->setText(CaptionText(c.caption));
-            push->setDefault(form_.defaultButton == &c);
+            // A form without a default button of its own (a panel) leaves the
+            // look to the window it lies in.
+            if (form_.defaultButton) push->setDefault(form_.defaultButton == &c);
             break;
         }
         case ControlKind::CheckBox: {

@@ -128,12 +128,9 @@ QIcon FrameStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
 }
 
 bool FrameStyle::DrawsFusionFrames() const {
-    if (fusionFrames_ == Unknown) {
-        const QStyle* base = baseStyle();
-        const bool fusion = base && base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
-        fusionFrames_ = fusion && std::strncmp(qVersion(), "6.4.", 4) == 0 ? Yes : No;
-    }
-    return fusionFrames_ == Yes;
+    const QStyle* base = baseStyle();
+    return base && base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+           std::strncmp(qVersion(), "6.4.", 4) == 0;
 }
 
 bool FrameStyle::DrawFusionFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {

@@ -33,9 +33,6 @@ private:
     // Draws a frame's border as the Fusion style does; false where this
     // style cannot.
     bool DrawFusionFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
-
-    enum Known { Unknown, Yes, No };
-    mutable Known fusionFrames_ = Unknown;
 };
 
 }  // namespace ombrix::gui
