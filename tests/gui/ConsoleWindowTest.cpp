@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "FakePlatform.h"
+#include "GuiSupport.h"
 #include "RecordingUi.h"
 #include "app/Splash.h"
 #include "dialogs/HelpDocuments.h"
@@ -38,9 +39,7 @@ using namespace ombrix::gui;
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using guitest::Pump;
 
 void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -64,7 +63,9 @@ void Click(QWidget* w) {
     Pump();
 }
 
-// Runs `action` on the modal window named `name` as soon as it is up.
+// Runs `action` on the modal window named `name` as soon as it is up. These
+// tests send their input to the widgets themselves, so the dialog need not
+// be the active window first, as guitest::WhenModal waits for.
 void WhenModal(const QString& name, std::function<void(QWidget*)> action) {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -95,55 +96,22 @@ Settings SampleSettings(const std::string& folder) {
     return s;
 }
 
-// The program started in a temporary program folder with its own store.
-class ProgramTest : public ::testing::Test {
+// The program started in a temporary program folder with its own store; the
+// splash stays up until a test dismisses it.
+class ProgramTest : public guitest::ProgramFixture {
 protected:
-    void Start(const Settings& s) {
-        QFile ini(dir.filePath("ombrix.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray::fromStdString(SettingsFileText(s)));
-        ini.close();
-        PosixPlatform::Options options;
-        options.programFolder = folder();
-        options.terminal = "none";
-        program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
-                                            std::make_unique<QtGeometryStore>(storeFile()));
-        program->Start();
-        Pump();
-    }
+    void Start(const Settings& s) { Launch(s); }
     void StartAndDismiss(const Settings& s) {
         Start(s);
         ASSERT_NE(program->splashWindow(), nullptr);
         SendKey(program->splashWindow(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         ASSERT_NE(program->consoleWindow(), nullptr);
     }
-    void TearDown() override { program.reset(); }
-
-    std::string folder() const { return dir.path().toStdString(); }
-    QString storeFile() const { return dir.filePath(QStringLiteral("store.ini")); }
-    ConsoleWindow& window() { return *program->consoleWindow(); }
-    frmConsole& console() { return *program->console(); }
-    template <class W>
-    W* Widget(int panel, const Control& c) {
-        return qobject_cast<W*>(window().panelView(panel).WidgetFor(&c));
-    }
-    Settings SavedSettings() {
-        Settings out;
-        test::RecordingUi quiet;
-        PosixPlatform::Options options;
-        options.programFolder = folder();
-        PosixPlatform p(options);
-        LoadSettings(out, p, quiet, SettingsPlace{folder(), '/', false});
-        return out;
-    }
     int VisibleContainers() {
         int n = 0;
         for (int i = 0; i < 4; ++i) n += window().container(i)->isVisible() ? 1 : 0;
         return n;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
 };
 
 }  // namespace

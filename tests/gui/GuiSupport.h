@@ -113,28 +113,24 @@ inline Settings SampleSettings(const std::string& folder) {
     return s;
 }
 
-// The program started in a temporary program folder with its own store, the
-// splash dismissed and the console window active.
-class RunningProgram : public ::testing::Test {
+// The program in a temporary program folder with its own store.
+class ProgramFixture : public ::testing::Test {
 protected:
-    void Start(const Settings& s) {
+    // Writes the settings file and starts the program: the splash is up.
+    void Launch(const Settings& s) {
         WriteSettingsFile(SettingsFileText(s));
         PosixPlatform::Options options;
         options.programFolder = folder();
         options.terminal = "none";
         program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
-                                            std::make_unique<QtGeometryStore>(dir.filePath("store.ini")));
+                                            std::make_unique<QtGeometryStore>(storeFile()));
         program->Start();
         Pump();
-        ASSERT_NE(program->splashWindow(), nullptr);
-        QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
-        Pump();
-        ASSERT_NE(program->consoleWindow(), nullptr);
-        ASSERT_TRUE(Activate(program->consoleWindow()));
     }
     void TearDown() override { program.reset(); }
 
     std::string folder() const { return dir.path().toStdString(); }
+    QString storeFile() const { return dir.filePath(QStringLiteral("store.ini")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("ombrix.ini")); }
     void WriteSettingsFile(const std::string& text) {
         QFile ini(iniPath());
@@ -163,6 +159,19 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Program> program;
+};
+
+// The program started, the splash dismissed and the console window active.
+class RunningProgram : public ProgramFixture {
+protected:
+    void Start(const Settings& s) {
+        Launch(s);
+        ASSERT_NE(program->splashWindow(), nullptr);
+        QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
+        Pump();
+        ASSERT_NE(program->consoleWindow(), nullptr);
+        ASSERT_TRUE(Activate(program->consoleWindow()));
+    }
 };
 
 }  // namespace guitest
