@@ -26,16 +26,8 @@
 
 using namespace ombrix;
 using namespace ombrix::test;
-using namespace std::chrono_literals;
 
 namespace {
-
-constexpr auto kRunTimeout = 30s;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string WithoutTrailingSeparator(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
@@ -94,13 +86,7 @@ protected:
     // and that the action had nothing to say.
     std::vector<StandinRun> Expect(std::size_t more, const std::string& action) {
         expectedRuns += more;
-        std::vector<StandinRun> runs;
-        WaitUntil(
-            [&] {
-                runs = ReadRecord(record);
-                return runs.size() >= expectedRuns;
-            },
-            kRunTimeout);
+        std::vector<StandinRun> runs = WaitForRuns(record, expectedRuns);
         EXPECT_EQ(runs.size(), expectedRuns) << action;
         EXPECT_TRUE(ui.messages.empty()) << action << ": " << ui.messages.back().text;
         ui.messages.clear();

@@ -35,11 +35,6 @@ bool IsShortName(const std::string& name) {
     });
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 TEST(Win32Platform, FolderOfAFileName) {

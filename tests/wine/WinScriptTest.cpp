@@ -15,16 +15,8 @@
 
 using namespace ombrix;
 using namespace ombrix::test;
-using namespace std::chrono_literals;
 
 namespace {
-
-constexpr auto kRunTimeout = 30s;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool IsShortBaseName(const std::string& name) {
     return !name.empty() && name.size() <= 8 && name.find_first_of(" .") == std::string::npos &&
@@ -64,16 +56,7 @@ protected:
     }
 
     // Waits until the record holds `count` complete runs.
-    std::vector<StandinRun> WaitForRuns(std::size_t count) {
-        std::vector<StandinRun> runs;
-        WaitUntil(
-            [&] {
-                runs = ReadRecord(record);
-                return runs.size() >= count;
-            },
-            kRunTimeout);
-        return runs;
-    }
+    std::vector<StandinRun> WaitForRuns(std::size_t count) { return test::WaitForRuns(record, count); }
 
     // The compile line as the Compile panel builds it: the compiler, the
     // include folder in its short form, the script's base name, the switches.

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -198,6 +199,22 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return true;
+}
+
+std::vector<StandinRun> WaitForRuns(const std::string& record, std::size_t count) {
+    std::vector<StandinRun> runs;
+    WaitUntil(
+        [&] {
+            runs = ReadRecord(record);
+            return runs.size() >= count;
+        },
+        kRunTimeout);
+    return runs;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 }  // namespace ombrix::test

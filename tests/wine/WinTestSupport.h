@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Recording.h"
+
 namespace ombrix::test {
 
 // A fresh, empty folder for one test under the system's temporary folder,
@@ -73,5 +75,15 @@ std::string TestProgramFolder();
 
 // Polls `done` until it holds or the time is up; gives its last answer.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// How long a script and the programs it starts may take.
+inline constexpr std::chrono::seconds kRunTimeout{30};
+// Waits (bounded) until the stand-ins' record at `record` holds `count`
+// complete runs; gives the runs it holds then.
+std::vector<StandinRun> WaitForRuns(const std::string& record, std::size_t count);
+
+// The name in lower case (ASCII letters), for names the system compares
+// without regard to case.
+std::string Lower(std::string s);
 
 }  // namespace ombrix::test
