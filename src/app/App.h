@@ -21,16 +21,25 @@ public:
 
 struct App {
     App(Platform& p, UserInterface& u, SettingsPlace where) : platform(p), ui(u), place(std::move(where)) {}
-    App(Platform& p, UserInterface& u)
-        : platform(p), ui(u), place{p.DataFolder(), p.Dialect().Separator(), p.Dialect().HasDrives()} {}
+    App(Platform& p, UserInterface& u) : platform(p), ui(u), place(PlaceOf(p)) {}
 
     Settings settings;
     Platform& platform;
     UserInterface& ui;
     SettingsPlace place;
+    // Whether this run saves its settings: not when they could not be read,
+    // nor while another program holds them.
+    bool savesSettings = true;
 
-    void Load() { LoadSettings(settings, platform, ui, place); }
-    bool Save() { return SaveSettings(settings, platform, ui, place); }
+    // Takes the settings folder's lock for this run, then reads the settings.
+    // A second program on the same settings is told that it will not save
+    // them, so that it cannot overwrite those of the first.
+    void Load();
+    // Saves the settings; a run that does not save them has nothing to do.
+    bool Save() { return !savesSettings || SaveSettings(settings, platform, ui, place); }
+
+    // Where the settings live on this machine.
+    static SettingsPlace PlaceOf(const Platform& p);
 };
 
 }  // namespace ombrix

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/UserInterface.h"
@@ -103,36 +104,106 @@ void ReadRecord(Settings& s, const std::vector<std::string>& lines, int fieldCou
     }
 }
 
-enum class Presence { Present, Absent, Failed };
+// What reading one settings file gave.
+struct FileRead {
+    enum Kind { Absent, Failed, TooLarge, Read } kind = Absent;
+    std::string description;  // Failed
+    std::string bytes;        // Read
+};
 
-Presence Check(Platform& platform, UserInterface& ui, const std::string& path) {
+FileRead ReadSettingsFile(Platform& platform, const std::string& path) {
     auto present = platform.IsFilePresent(path);
-    if (!present) {
-        ui.Message(present.description(), MessageIcon::Exclamation);
-        return Presence::Failed;
-    }
-    return present.value() ? Presence::Present : Presence::Absent;
+    if (!present) return {FileRead::Failed, present.description(), {}};
+    if (!present.value()) return {};
+    auto bytes = platform.ReadFileUpTo(path, kSettingsSizeLimit);
+    if (!bytes) return {FileRead::Failed, bytes.description(), {}};
+    if (bytes.value().size() > kSettingsSizeLimit) return {FileRead::TooLarge, {}, {}};
+    return {FileRead::Read, {}, std::move(bytes.value())};
 }
 
-// A save that was cut short between moving ombrix.ini aside and moving the
-// new file into its place leaves the previous settings in the backup (or,
-// when the first save was cut short, only the new file); put that file back
-// as ombrix.ini so that nothing is lost.
-void RecoverInterruptedSave(Platform& platform, const SettingsPlace& place) {
-    const std::string ini = Join(place, "ombrix.ini");
-    auto iniPresent = platform.IsFilePresent(ini);
-    if (!iniPresent || iniPresent.value()) return;
-    for (const char* candidate : {"ombrixini.bkp", "~ombrixini.tmp"}) {
-        const std::string path = Join(place, candidate);
-        auto present = platform.IsFilePresent(path);
-        if (!present || !present.value()) continue;
-        auto bytes = platform.ReadFile(path);
-        if (!bytes) continue;
-        auto lines = SplitLines(bytes.value());
-        if (lines.size() < 1 + kFieldCount || lines[0] != kSettingsHeader) continue;
-        if (platform.RenameFile(path, ini)) return;
-    }
+constexpr const char* kNotSavedNote =
+    "The default settings will be used, and no settings will be saved while Ombrix runs, so that the settings "
+    "file stays as it is.";
+constexpr const char* kDefaultsNote = "The default settings will be used.";
+
+std::string TooLargeText(const std::string& path) {
+    return "The settings file '" + path +
+           "' is larger than 1 MiB, far larger than any settings file of Ombrix, so it was not read.";
 }
+
+// Temporary files of saves: this program's ("~ombrixini-" and a part of
+// their own) and the fixed name that earlier releases used.
+constexpr const char* kTempStem = "~ombrixini-";
+constexpr const char* kTempExtension = ".tmp";
+
+bool IsTempName(const std::string& name, bool withFixedName) {
+    const std::string stem = kTempStem;
+    const std::string ext = kTempExtension;
+    if (withFixedName && name == "~ombrixini.tmp") return true;
+    return name.size() > stem.size() + ext.size() && name.compare(0, stem.size(), stem) == 0 &&
+           name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+}
+
+// The temporary files of saves in the settings folder; with the fixed name
+// too, which only earlier releases wrote (whatever is found under it now
+// was not written by this program, so it is never read).
+std::vector<std::string> TempFiles(Platform& platform, const SettingsPlace& place, bool withFixedName) {
+    std::vector<std::string> out;
+    for (const auto& name : platform.FileNames(place.folder))
+        if (IsTempName(name, withFixedName)) out.push_back(Join(place, name.c_str()));
+    return out;
+}
+
+// A file that a save wrote to its end: the header, every field and a line
+// end after the last line.
+bool Complete(const std::string& bytes, const std::vector<std::string>& lines) {
+    return lines.size() >= 1 + kFieldCount && lines[0] == kSettingsHeader && !bytes.empty() &&
+           (bytes.back() == '\n' || bytes.back() == '\r');
+}
+
+// Temporary files of saves that never finished: the settings are read, so
+// they are of no more use.
+void RemoveStaleTemps(Platform& platform, const SettingsPlace& place) {
+    for (const auto& path : TempFiles(platform, place, true)) platform.RemoveFile(path);
+}
+
+// One generation of the settings that can stand in for a missing ombrix.ini.
+struct Candidate {
+    std::string path;
+    std::vector<std::string> lines;
+    bool old = false;       // ombrilcons.ini: migrated, never put in place
+    std::int64_t time = 0;  // last modification
+    int rank = 0;           // on equal times: a save's temporary file, then the backup, then the older file
+};
+
+// The user-facing names of fields 1 to 22, for the message that says why a
+// record cannot be saved.
+constexpr const char* kFieldNames[kFieldCount] = {
+    "the location of the Ombril compiler",
+    "the location of the Windows player",
+    "the location of the Windows console player",
+    "the location of the DOS console player",
+    "the location of the Omex utility",
+    "the location of the text editor",
+    "the location of the word processor",
+    "the location of the HTML manual",
+    "the location of the PDF manual",
+    "the location of the tutorial",
+    "the location of the web browser",
+    "the location of Acrobat Reader",
+    "the file name of the Edit panel",
+    "the file name of the Compile panel",
+    "the file name of the Play panel",
+    "the file name of the Spelling panel",
+    "the Edit panel's Hide Options value",
+    "the Compile panel's Hide Options value",
+    "the Play panel's Hide Options value",
+    "the Spelling panel's Hide Options value",
+    "the chosen player",
+    "the selected panel",
+};
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
 
@@ -177,55 +248,149 @@ void ApplyDefaultSettings(Settings& s, bool windowsDefaults) {
     s.PlayerChoice = "1";
 }
 
-void LoadSettings(Settings& s, Platform& platform, UserInterface& ui, const SettingsPlace& place) {
-    RecoverInterruptedSave(platform, place);
+LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, const SettingsPlace& place,
+                         LoadOptions options) {
+    // The settings could not be read: the program runs on the defaults and
+    // never saves over what it could not read.
+    auto cannotRead = [&](const std::string& why) {
+        ui.Message(why + "\n\n" + kNotSavedNote, MessageIcon::Exclamation);
+        ApplyDefaultSettings(s, place.windowsDefaults);
+        return LoadOutcome{false};
+    };
+    auto unknownFormat = [&] {
+        ui.Message(kUnknownFormatMessage);
+        ApplyDefaultSettings(s, place.windowsDefaults);
+        return LoadOutcome{};
+    };
+    auto migrate = [&](const std::vector<std::string>& lines) {
+        ui.Message(kMigrationMessage);
+        ReadRecord(s, lines, kOldFieldCount);
+        s.SelectedTab = "1";
+        s.PlayerChoice = "1";
+        return LoadOutcome{};
+    };
+
     const std::string ini = Join(place, "ombrix.ini");
-    switch (Check(platform, ui, ini)) {
-        case Presence::Failed: return;
-        case Presence::Present: {
-            auto bytes = platform.ReadFile(ini);
-            if (!bytes) {
-                ui.Message(bytes.description(), MessageIcon::Exclamation);
-                return;
-            }
-            auto lines = SplitLines(bytes.value());
-            if (!lines.empty() && lines[0] == kSettingsHeader) {
-                ReadRecord(s, lines, kFieldCount);
-                return;
-            }
-            ui.Message(kUnknownFormatMessage);
-            ApplyDefaultSettings(s, place.windowsDefaults);
-            return;
+    FileRead current = ReadSettingsFile(platform, ini);
+    switch (current.kind) {
+        case FileRead::Failed: return cannotRead(current.description);
+        case FileRead::TooLarge: return cannotRead(TooLargeText(ini));
+        case FileRead::Read: {
+            auto lines = SplitLines(current.bytes);
+            if (lines.empty() || lines[0] != kSettingsHeader) return unknownFormat();
+            ReadRecord(s, lines, kFieldCount);
+            if (options.removeStale) RemoveStaleTemps(platform, place);
+            return {};
         }
-        case Presence::Absent: break;
+        case FileRead::Absent: break;
     }
 
+    // No ombrix.ini: the newest complete generation takes its place. A save
+    // cut short leaves the previous settings in the backup and the new ones
+    // in its temporary file; ombrilcons.ini is migrated when it is newer.
+    std::vector<Candidate> found;
+    std::vector<std::string> paths = TempFiles(platform, place, false);
+    const std::size_t temps = paths.size();
+    paths.push_back(Join(place, "ombrixini.bkp"));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        FileRead read = ReadSettingsFile(platform, paths[i]);
+        if (read.kind == FileRead::Failed) return cannotRead(read.description);
+        if (read.kind != FileRead::Read) continue;
+        auto lines = SplitLines(read.bytes);
+        if (!Complete(read.bytes, lines)) continue;
+        found.push_back({paths[i], std::move(lines), false, platform.ModificationTime(paths[i]).value_or(0),
+                         i < temps ? 2 : 1});
+    }
+    bool oldUnknown = false;
     const std::string old = Join(place, "ombrilcons.ini");
-    switch (Check(platform, ui, old)) {
-        case Presence::Failed: return;
-        case Presence::Present: {
-            auto bytes = platform.ReadFile(old);
-            if (!bytes) {
-                ui.Message(bytes.description(), MessageIcon::Exclamation);
-                return;
-            }
-            auto lines = SplitLines(bytes.value());
-            if (!lines.empty() && lines[0] == kOldSettingsHeader) {
-                ui.Message(kMigrationMessage);
-                ReadRecord(s, lines, kOldFieldCount);
-                s.SelectedTab = "1";
-                s.PlayerChoice = "1";
-                return;
-            }
-            ui.Message(kUnknownFormatMessage);
-            ApplyDefaultSettings(s, place.windowsDefaults);
-            return;
+    FileRead older = ReadSettingsFile(platform, old);
+    switch (older.kind) {
+        case FileRead::Failed: return cannotRead(older.description);
+        case FileRead::TooLarge: return cannotRead(TooLargeText(old));
+        case FileRead::Read: {
+            auto lines = SplitLines(older.bytes);
+            if (!lines.empty() && lines[0] == kOldSettingsHeader)
+                found.push_back({old, std::move(lines), true, platform.ModificationTime(old).value_or(0), 0});
+            else
+                oldUnknown = true;
+            break;
         }
-        case Presence::Absent: break;
+        case FileRead::Absent: break;
+    }
+    if (!found.empty()) {
+        const Candidate& newest = *std::max_element(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a.time != b.time ? a.time < b.time : a.rank < b.rank;
+        });
+        if (newest.old) return migrate(newest.lines);
+        std::string from = newest.path;
+        if (options.repair && platform.RenameNoReplace(newest.path, ini)) {
+            if (options.removeStale) RemoveStaleTemps(platform, place);
+        }
+        ReadRecord(s, newest.lines, kFieldCount);
+        ui.Message("The Ombrix settings file '" + ini +
+                   "' was missing, so the settings were restored from its newest complete copy, '" + from + "'.");
+        return {};
+    }
+    if (oldUnknown) return unknownFormat();
+
+    // Settings folder of the user's own, with nothing in it yet: the
+    // settings beside the program are read (the next save goes to the
+    // user's folder; the program's folder is never written).
+    if (!place.sharedFolder.empty() && place.sharedFolder != place.folder) {
+        SettingsPlace shared = place;
+        shared.folder = place.sharedFolder;
+        for (const char* name : {"ombrix.ini", "ombrilcons.ini"}) {
+            const std::string path = Join(shared, name);
+            FileRead read = ReadSettingsFile(platform, path);
+            if (read.kind == FileRead::Absent) continue;
+            if (read.kind != FileRead::Read) {
+                ui.Message((read.kind == FileRead::Failed ? read.description : TooLargeText(path)) + "\n\n" +
+                               kDefaultsNote,
+                           MessageIcon::Exclamation);
+                ApplyDefaultSettings(s, place.windowsDefaults);
+                return {};
+            }
+            auto lines = SplitLines(read.bytes);
+            const bool isOld = std::string(name) == "ombrilcons.ini";
+            if (lines.empty() || lines[0] != (isOld ? kOldSettingsHeader : kSettingsHeader)) return unknownFormat();
+            if (isOld) return migrate(lines);
+            ReadRecord(s, lines, kFieldCount);
+            return {};
+        }
     }
 
     ui.Message(kNotFoundMessage);
     ApplyDefaultSettings(s, place.windowsDefaults);
+    return {};
+}
+
+std::optional<std::string> UnsavableSettings(const Settings& settings) {
+    Settings s = settings;
+    const std::string notSaved = " The settings file has not been changed.";
+    for (int f = 1; f <= kFieldCount; ++f)
+        if (HasLineBreak(*Field(s, f)))
+            return "The settings could not be saved: " + std::string(kFieldNames[f - 1]) +
+                   " holds a line break, which the settings file cannot keep." + notSaved;
+    const auto folders = settings.IncludeList();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (HasLineBreak(folders[i]))
+            return "The settings could not be saved: include folder " + std::to_string(i + 1) +
+                   " holds a line break, which the settings file cannot keep." + notSaved;
+        // Read back, a line of blanks is an empty entry, which ends the list.
+        if (folders[i].find_first_not_of(' ') == std::string::npos)
+            return "The settings could not be saved: include folder " + std::to_string(i + 1) +
+                   " holds only blanks, which would end the search list." + notSaved;
+    }
+    if (SettingsFileText(settings).size() > kSettingsSizeLimit)
+        return "The settings could not be saved: together they are larger than 1 MiB, more than the settings file "
+               "may hold." + notSaved;
+    return std::nullopt;
+}
+
+bool AcceptSettingsText(UserInterface& ui, const std::string& text) {
+    if (!HasLineBreak(text)) return true;
+    ui.Message(kLineBreakMessage, MessageIcon::Exclamation);
+    return false;
 }
 
 std::string SettingsFileText(const Settings& settings) {
@@ -245,7 +410,6 @@ std::string SettingsFileText(const Settings& settings) {
 }
 
 bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place) {
-    const std::string tmp = Join(place, "~ombrixini.tmp");
     const std::string bkp = Join(place, "ombrixini.bkp");
     const std::string ini = Join(place, "ombrix.ini");
 
@@ -253,28 +417,52 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
         ui.Message(description, MessageIcon::Exclamation);
         return false;
     };
+    if (auto why = UnsavableSettings(settings)) return fail(*why);
 
-    // The new content is complete and on the disk before anything is moved.
-    if (auto st = platform.WriteFile(tmp, SettingsFileText(settings)); !st) return fail(st.description());
-
-    auto bkpPresent = platform.IsFilePresent(bkp);
-    if (!bkpPresent) return fail(bkpPresent.description());
-    if (bkpPresent.value()) {
-        if (auto st = platform.RemoveFile(bkp); !st) return fail(st.description());
-    }
+    // The new content is complete and on the disk, in a file of this save's
+    // own, before anything is moved: another program saving at the same
+    // moment, or a file planted under a fixed name, cannot change it.
+    auto created = platform.CreateNewFile(place.folder, kTempStem, kTempExtension, SettingsFileText(settings));
+    if (!created) return fail(created.description());
+    const std::string tmp = created.value();
+    auto discard = [&](const std::string& description) {
+        platform.RemoveFile(tmp);
+        return fail(description);
+    };
 
     auto iniPresent = platform.IsFilePresent(ini);
-    if (!iniPresent) return fail(iniPresent.description());
+    if (!iniPresent) return discard(iniPresent.description());
     bool movedAside = false;
     if (iniPresent.value()) {
-        if (auto st = platform.RenameFile(ini, bkp); !st) return fail(st.description());
-        movedAside = true;
+        // The backup makes way for the file as it is now. With no ombrix.ini
+        // there is nothing to replace it with, so an older backup stays.
+        auto bkpPresent = platform.IsFilePresent(bkp);
+        if (!bkpPresent) return discard(bkpPresent.description());
+        if (bkpPresent.value()) {
+            if (auto st = platform.RemoveFile(bkp); !st) {
+                // Gone all the same (another program's save removed it).
+                auto still = platform.IsFilePresent(bkp);
+                if (!still || still.value()) return discard(st.description());
+            }
+        }
+        if (auto st = platform.RenameFile(ini, bkp); !st) {
+            auto still = platform.IsFilePresent(ini);
+            if (!still || still.value()) return discard(st.description());
+            // Another program's save has just moved it aside.
+        } else {
+            movedAside = true;
+        }
     }
 
     if (auto st = platform.RenameFile(tmp, ini); !st) {
         // Put the previous file back, so that ombrix.ini still holds the last
-        // good settings (the new ones stay in the temporary file).
-        if (movedAside) platform.RenameFile(bkp, ini);
+        // good settings, unless another program's save has put its own file
+        // there meanwhile: that one stays.
+        if (movedAside) platform.RenameNoReplace(bkp, ini);
+        auto nowPresent = platform.IsFilePresent(ini);
+        // With no ombrix.ini left, the new settings stay in their temporary
+        // file, where the next start finds them.
+        if (nowPresent && nowPresent.value()) platform.RemoveFile(tmp);
         return fail(st.description());
     }
     return true;

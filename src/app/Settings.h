@@ -2,6 +2,7 @@
 // The settings record, its file ombrix.ini beside the program, the defaults
 // and the migration of the older ombrilcons.ini.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 #include <string>
@@ -61,21 +62,65 @@ struct SettingsPlace {
     std::string folder;  // the program folder (or the user's own folder)
     char separator = '\\';
     bool windowsDefaults = true;
+    // When `folder` is the user's own folder: the program's folder, whose
+    // settings file is read while the user has none of their own yet (it is
+    // never written).
+    std::string sharedFolder = {};
 };
+
+// No settings file is larger than this; a larger file is not read, and a
+// record whose file would be larger is not saved.
+inline constexpr std::size_t kSettingsSizeLimit = 1024 * 1024;
+// The lock file that a running program holds in the settings folder.
+inline constexpr const char* kSettingsLockName = "~ombrixini.lck";
 
 inline constexpr const char* kSettingsHeader = "'1.0 Ombril Design Environment'";
 inline constexpr const char* kOldSettingsHeader =
     "'Ombril Development Environment' settings file (format version: 0.4.0)";
 
-// Fill `settings` from ombrix.ini, from ombrilcons.ini, or with the defaults,
+struct LoadOptions {
+    // A generation restored because ombrix.ini was missing may be put back
+    // as ombrix.ini.
+    bool repair = true;
+    // Temporary files of saves that never finished may be removed (only
+    // while no other program can be saving here).
+    bool removeStale = false;
+};
+struct LoadOutcome {
+    // false when the settings could not be read: they must not be saved
+    // over, so this run keeps them in memory only.
+    bool saveAllowed = true;
+};
+
+// Fill `settings` from ombrix.ini, from the newest complete copy of it when it
+// is missing (a save's temporary file, the backup, or the older
+// ombrilcons.ini), from the program folder's file, or with the defaults,
 // showing at most one message.
-void LoadSettings(Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place);
-// Write the whole record to ombrix.ini through ~ombrixini.tmp and the backup
-// ombrixini.bkp. Gives false when a step failed (its message has been shown).
+LoadOutcome LoadSettings(Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place,
+                         LoadOptions options = {});
+// Write the whole record to ombrix.ini through a temporary file of this save's
+// own and the backup ombrixini.bkp. Gives false when the record cannot be
+// saved or a step failed (its message has been shown); ombrix.ini then still
+// holds the settings it held.
 bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place);
 
-// The text of ombrix.ini for this record (CR LF line ends).
+// Why this record cannot be written so that it reads back the same (a value
+// holding a line break, an include folder of blanks only, a file too large);
+// nullopt when it can.
+std::optional<std::string> UnsavableSettings(const Settings& settings);
+
+// The text of ombrix.ini for this record (CR LF line ends). Check the record
+// with UnsavableSettings first: a line break in a value would shift the lines.
 std::string SettingsFileText(const Settings& settings);
+
+// Whether a name can be kept in the settings file: false, after telling the
+// user why, when it holds a line break. For every place where a name enters
+// (typed, pasted or chosen).
+bool AcceptSettingsText(UserInterface& ui, const std::string& text);
+// What the user is told when a name with a line break is refused.
+inline constexpr const char* kLineBreakMessage =
+    "A name cannot hold a line break: Ombrix keeps every name on a line of its own in its settings file. "
+    "Please enter the name on one line, or rename the file or folder.";
 // Apply the built-in defaults.
 void ApplyDefaultSettings(Settings& settings, bool windowsDefaults);
 

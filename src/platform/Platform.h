@@ -2,6 +2,7 @@
 // The machine as the core sees it: files, short names, the program folder,
 // process start, the registry and the script dialect. One implementation per
 // operating system (posix/, win32/); tests bring a fake.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,14 @@ public:
 
     // The whole file as bytes.
     virtual Result<std::string> ReadFile(const std::string& path) const = 0;
+    // The file's first bytes, at most `limit` + 1 of them, so that a caller
+    // can tell a file longer than `limit` without reading it all. Only an
+    // ordinary file is read: anything else (a pipe, a device) is a failure
+    // and never makes the caller wait.
+    virtual Result<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) const = 0;
+    // The names of the entries directly inside `folder` that are not
+    // folders, sorted; empty when the folder cannot be listed.
+    virtual std::vector<std::string> FileNames(const std::string& folder) const = 0;
     // Create or truncate, write all bytes, flush them to the disk, close.
     virtual Status WriteFile(const std::string& path, const std::string& bytes) = 0;
     // Replace `path` atomically by a file holding `bytes` (a new file renamed
@@ -67,8 +76,22 @@ public:
     // of its own, the text is converted; a character that code page lacks is
     // a failure, since the interpreter would read another name.
     virtual Result<std::string> ScriptFileBytes(const std::string& text) const { return text; }
+    // Creates a file in `folder` that is new, ordinary and ours alone: named
+    // `stem`, a part that no file there has yet, and `extension`; never a
+    // name that already exists (nor a link planted there). Writes all bytes,
+    // flushes them to the disk and closes it. Gives the new file's path.
+    virtual Result<std::string> CreateNewFile(const std::string& folder, const std::string& stem,
+                                              const std::string& extension, const std::string& bytes) = 0;
     virtual Status RemoveFile(const std::string& path) = 0;
     virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
+    // Renames only while `to` does not exist: an existing `to` stays as it
+    // is and the rename fails.
+    virtual Status RenameNoReplace(const std::string& from, const std::string& to) = 0;
+    // Takes the lock file `path` for as long as this program runs (the system
+    // lets go of it when the program ends, however it ends). true: this
+    // program holds it (also when it already did); false: another program
+    // holds it. A failure: the lock cannot be taken here at all.
+    virtual Result<bool> HoldLock(const std::string& path) = 0;
 
     // The short (8.3) form of an existing path; the empty text when it does not
     // exist. Systems without short names give the path itself when it exists.

@@ -60,10 +60,79 @@ Result<std::string> FakePlatform::ReadFile(const std::string& path) const {
     return it->second;
 }
 
+Result<std::string> FakePlatform::ReadFileUpTo(const std::string& path, std::size_t limit) const {
+    auto whole = ReadFile(path);
+    if (!whole) return whole;
+    return whole.value().substr(0, limit + 1);
+}
+
+std::vector<std::string> FakePlatform::FileNames(const std::string& folder) const {
+    std::vector<std::string> out;
+    std::string prefix = folder;
+    char sep = kind_ == Kind::Windows ? '\\' : '/';
+    if (prefix.empty() || prefix.back() != sep) prefix += sep;
+    for (const auto& [path, bytes] : files) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = path.substr(prefix.size());
+        if (rest.find(sep) == std::string::npos) out.push_back(rest);
+    }
+    return out;
+}
+
 Status FakePlatform::WriteFile(const std::string& path, const std::string& bytes) {
     if (Fails(FakeOp::Write, path)) return Failure{"Disk full: " + path};
     files[Resolve(path)] = bytes;
+    times[Resolve(path)] = ++clock;
+    After(FakeOp::Write, path);
     return {};
+}
+
+Result<std::string> FakePlatform::CreateNewFile(const std::string& folder, const std::string& stem,
+                                                const std::string& extension, const std::string& bytes) {
+    const char sep = kind_ == Kind::Windows ? '\\' : '/';
+    std::string path;
+    do {
+        std::string unique = created_ < static_cast<int>(uniqueParts.size()) ? uniqueParts[created_]
+                                                                             : std::to_string(created_ + 1);
+        ++created_;
+        path = Resolve(folder + sep + stem + unique + extension);
+    } while (files.count(path) != 0);
+    if (Fails(FakeOp::Write, path)) return Failure{"Disk full: " + path};
+    files[path] = bytes;
+    times[path] = ++clock;
+    After(FakeOp::Write, path);
+    return path;
+}
+
+Status FakePlatform::RenameNoReplace(const std::string& from, const std::string& to) {
+    if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
+    auto it = files.find(Resolve(from));
+    if (it == files.end()) return Failure{"File not found: " + from};
+    if (files.count(Resolve(to)) != 0) return Failure{"File already exists: " + to};
+    std::string bytes = it->second;
+    files.erase(it);
+    files[Resolve(to)] = bytes;
+    MoveTime(Resolve(from), Resolve(to));
+    After(FakeOp::Rename, from);
+    return {};
+}
+
+void FakePlatform::MoveTime(const std::string& from, const std::string& to) {
+    auto t = times.find(from);
+    if (t == times.end()) {
+        times.erase(to);
+        return;
+    }
+    std::int64_t time = t->second;
+    times.erase(t);
+    times[to] = time;
+}
+
+Result<bool> FakePlatform::HoldLock(const std::string& path) {
+    if (Fails(FakeOp::Lock, path)) return Failure{"Permission denied: " + path};
+    if (lockedElsewhere.count(path) != 0) return false;
+    locks.insert(path);
+    return true;
 }
 
 Status FakePlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
@@ -75,6 +144,8 @@ Status FakePlatform::ReplaceFile(const std::string& path, const std::string& byt
 Status FakePlatform::RemoveFile(const std::string& path) {
     if (Fails(FakeOp::Remove, path)) return Failure{"Permission denied: " + path};
     if (files.erase(Resolve(path)) == 0) return Failure{"File not found: " + path};
+    times.erase(Resolve(path));
+    After(FakeOp::Remove, path);
     return {};
 }
 
@@ -86,6 +157,8 @@ Status FakePlatform::RenameFile(const std::string& from, const std::string& to) 
     std::string bytes = it->second;
     files.erase(it);
     files[Resolve(to)] = bytes;
+    MoveTime(Resolve(from), Resolve(to));
+    After(FakeOp::Rename, from);
     return {};
 }
 

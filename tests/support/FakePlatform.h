@@ -15,7 +15,7 @@
 
 namespace ombrix::test {
 
-enum class FakeOp { Exists, Read, Write, Replace, Remove, Rename, Start };
+enum class FakeOp { Exists, Read, Write, Replace, Remove, Rename, Lock, Start };
 
 class FakePlatform : public Platform {
 public:
@@ -24,6 +24,7 @@ public:
 
     // --- what the test sets up ---
     std::string programFolder;
+    std::string dataFolder;  // empty: the program folder
     std::string currentFolder;
     std::map<std::string, std::string> files;             // path -> bytes
     std::map<std::string, std::int64_t> times;            // path -> modification time
@@ -32,6 +33,17 @@ public:
     std::map<std::string, std::string> shortNames;        // path -> short form
     std::vector<std::string> drives;                      // what Drives() gives
     std::map<std::string, RegistryValue> registry;        // "root\\key|value" -> value
+    std::set<std::string> lockedElsewhere;                // lock files another program holds
+    std::set<std::string> locks;                          // lock files this program holds
+    // The unique parts that CreateNewFile gives, in turn ("1", "2", ... when
+    // none are left).
+    std::vector<std::string> uniqueParts;
+    // The modification time that the next write gives its file (each write
+    // advances it); a rename keeps the file's time.
+    std::int64_t clock = 1000000000;
+    // Runs after each file operation that changes a file (a test can act as
+    // another program at that moment).
+    std::function<void(FakeOp, const std::string& path)> after;
     // Faults: the n-th call (counting from 1) of an operation fails, or a
     // predicate on the path decides.
     std::function<bool(FakeOp, const std::string& path)> failWhen;
@@ -54,6 +66,7 @@ public:
 
     // --- Platform ---
     std::string ProgramFolder() const override { return programFolder; }
+    std::string DataFolder() const override { return dataFolder.empty() ? programFolder : dataFolder; }
     std::string CurrentFolder() const override { return currentFolder; }
     Result<bool> IsFilePresent(const std::string& path) const override;
     bool IsFolderPresent(const std::string& path) const override { return folders.count(path) != 0; }
@@ -61,6 +74,12 @@ public:
     std::vector<std::string> Drives() const override { return drives; }
     std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
     Result<std::string> ReadFile(const std::string& path) const override;
+    Result<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) const override;
+    std::vector<std::string> FileNames(const std::string& folder) const override;
+    Result<std::string> CreateNewFile(const std::string& folder, const std::string& stem,
+                                      const std::string& extension, const std::string& bytes) override;
+    Status RenameNoReplace(const std::string& from, const std::string& to) override;
+    Result<bool> HoldLock(const std::string& path) override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status ReplaceFile(const std::string& path, const std::string& bytes) override;
     Status RemoveFile(const std::string& path) override;
@@ -73,6 +92,11 @@ public:
 
 private:
     bool Fails(FakeOp op, const std::string& path) const { return failWhen && failWhen(op, path); }
+    void After(FakeOp op, const std::string& path) {
+        if (after) after(op, path);
+    }
+    void MoveTime(const std::string& from, const std::string& to);
+    int created_ = 0;
     // Relative names are looked up against the current folder.
     std::string Resolve(const std::string& path) const;
     Kind kind_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <tuple>
+
 #include "FakePlatform.h"
 #include "RecordingUi.h"
 #include "app/App.h"
@@ -13,8 +17,16 @@ namespace {
 
 const std::string kIni = "C:\\Apps\\Ombrix\\ombrix.ini";
 const std::string kOld = "C:\\Apps\\Ombrix\\ombrilcons.ini";
-const std::string kTmp = "C:\\Apps\\Ombrix\\~ombrixini.tmp";
 const std::string kBkp = "C:\\Apps\\Ombrix\\ombrixini.bkp";
+const std::string kTempStart = "C:\\Apps\\Ombrix\\~ombrixini";
+
+// The temporary files of saves left in the folder.
+std::vector<std::string> Temps(const FakePlatform& fake) {
+    std::vector<std::string> out;
+    for (const auto& [path, bytes] : fake.files)
+        if (path.rfind(kTempStart, 0) == 0) out.push_back(path);
+    return out;
+}
 
 const char* kNotFound =
     "Settings file not found so using defaults. (Select 'Settings' menu item to change the settings to your "
@@ -108,7 +120,7 @@ TEST_F(SettingsFixture, FileFormatIsHeaderFieldsThenIncludesWithCrLf) {
         "d:\\more",
     });
     EXPECT_EQ(fake.files[kIni], expected);
-    EXPECT_FALSE(fake.Has(kTmp));
+    EXPECT_TRUE(Temps(fake).empty());
 }
 
 TEST_F(SettingsFixture, EmptyLocationsAreEmptyLinesAndEmptyNumbersAreZero) {
@@ -241,18 +253,52 @@ TEST_F(SettingsFixture, ThreeSavesKeepOneGenerationOfBackup) {
     ASSERT_TRUE(app.Save());
     EXPECT_NE(fake.files[kBkp].find("second"), std::string::npos);
     EXPECT_NE(fake.files[kIni].find("third"), std::string::npos);
-    EXPECT_FALSE(fake.Has(kTmp));
+    EXPECT_TRUE(Temps(fake).empty());
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(SettingsFixture, FailingExistenceTestShowsItsDescriptionAndKeepsTheRecordEmpty) {
-    fake.AddFile(kIni, SettingsFileText(Full()));
-    fake.failWhen = [](FakeOp op, const std::string&) { return op == FakeOp::Exists; };
-    app.Load();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_NE(ui.messages[0].text.find("Device unavailable"), std::string::npos);
-    EXPECT_EQ(app.settings, Settings{});
+// Settings that could not be read are never saved over: the program runs
+// on the defaults, says so, and leaves every file as it was, however many
+// times it saves.
+TEST_F(SettingsFixture, SettingsThatCannotBeReadAreNeverSavedOver) {
+    const std::string good = SettingsFileText(Full());
+    const std::string huge = std::string(kSettingsHeader) + "\r\n" + std::string(kSettingsSizeLimit, 'x');
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        FakeOp op;
+        std::string failing;  // the path whose operation fails
+        const char* told;     // part of the message
+    } cases[] = {
+        {"ini lookup fails", {{kIni, good}, {kBkp, good}}, FakeOp::Exists, kIni, "Device unavailable"},
+        {"ini cannot be read", {{kIni, good}}, FakeOp::Read, kIni, "Input past end of file"},
+        {"ini too large", {{kIni, huge}, {kBkp, good}}, FakeOp::Start, "", "larger than 1 MiB"},
+        {"backup lookup fails, no ini", {{kBkp, good}}, FakeOp::Exists, kBkp, "Device unavailable"},
+        {"old file cannot be read", {{kOld, "x"}}, FakeOp::Read, kOld, "Input past end of file"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform machine{FakePlatform::Kind::Windows};
+        RecordingUi local;
+        App a{machine, local};
+        for (const auto& [path, bytes] : c.files) machine.AddFile(path, bytes);
+        machine.failWhen = [&](FakeOp op, const std::string& path) { return op == c.op && path == c.failing; };
+        a.Load();
+        ASSERT_EQ(local.messages.size(), 1u) << c.name;
+        EXPECT_EQ(local.messages[0].icon, MessageIcon::Exclamation) << c.name;
+        EXPECT_NE(local.messages[0].text.find(c.told), std::string::npos) << c.name << ": " << local.messages[0].text;
+        EXPECT_NE(local.messages[0].text.find("no settings will be saved"), std::string::npos) << c.name;
+        EXPECT_FALSE(a.savesSettings) << c.name;
+        EXPECT_EQ(a.settings.CompilerPath, "c:\\ombril\\programs\\ombril.exe") << c.name;
+        EXPECT_EQ(a.settings.SelectedTab, "1") << c.name;
+
+        machine.failWhen = nullptr;
+        a.settings.EditorPath = "changed";
+        EXPECT_TRUE(a.Save()) << c.name;
+        EXPECT_TRUE(a.Save()) << c.name;
+        std::map<std::string, std::string> expected = c.files;
+        EXPECT_EQ(machine.files, expected) << c.name;
+        EXPECT_EQ(local.messages.size(), 1u) << c.name;
+    }
 }
 
 // A save may fail at any step; whatever step fails, the user is told why and
@@ -261,11 +307,11 @@ TEST_F(SettingsFixture, EverySaveStepFailingLosesNothing) {
     struct Step {
         const char* name;
         FakeOp op;
-        std::string path;
+        std::string path;  // a path that starts so
     } steps[] = {
-        {"write temp", FakeOp::Write, kTmp},  {"test backup", FakeOp::Exists, kBkp},
-        {"delete backup", FakeOp::Remove, kBkp}, {"test ini", FakeOp::Exists, kIni},
-        {"ini to backup", FakeOp::Rename, kIni}, {"temp to ini", FakeOp::Rename, kTmp},
+        {"write temp", FakeOp::Write, kTempStart},  {"test backup", FakeOp::Exists, kBkp},
+        {"delete backup", FakeOp::Remove, kBkp},    {"test ini", FakeOp::Exists, kIni},
+        {"ini to backup", FakeOp::Rename, kIni},    {"temp to ini", FakeOp::Rename, kTempStart},
     };
     for (const auto& step : steps) {
         FakePlatform machine{FakePlatform::Kind::Windows};
@@ -276,12 +322,16 @@ TEST_F(SettingsFixture, EverySaveStepFailingLosesNothing) {
         a.settings.CompilerPath = "good";
         ASSERT_TRUE(a.Save());  // now ini = good, bkp = previous
         a.settings.CompilerPath = "new";
-        machine.failWhen = [&](FakeOp op, const std::string& path) { return op == step.op && path == step.path; };
+        machine.failWhen = [&](FakeOp op, const std::string& path) {
+            return op == step.op && path.rfind(step.path, 0) == 0;
+        };
         EXPECT_FALSE(a.Save()) << step.name;
         ASSERT_EQ(local.messages.size(), 1u) << step.name;
         EXPECT_EQ(local.messages[0].icon, MessageIcon::Exclamation);
         ASSERT_TRUE(machine.Has(kIni)) << step.name;
         EXPECT_NE(machine.files[kIni].find("\r\ngood\r\n"), std::string::npos) << step.name;
+        // A failed save leaves no temporary file behind to come back later.
+        EXPECT_TRUE(Temps(machine).empty()) << step.name;
 
         machine.failWhen = nullptr;
         Settings reloaded;
@@ -292,19 +342,64 @@ TEST_F(SettingsFixture, EverySaveStepFailingLosesNothing) {
     }
 }
 
-// A save cut short (the process killed) after the old file became the backup
-// and before the new one took its place: the next start finds the backup.
-TEST_F(SettingsFixture, StartAfterAnInterruptedSaveRestoresTheBackup) {
-    app.settings.CompilerPath = "good";
-    ASSERT_TRUE(app.Save());
-    fake.files[kBkp] = fake.files[kIni];
-    fake.files.erase(kIni);
-    fake.files[kTmp] = "'1.0 Ombril Design Environment'\r\nhalf";
-    app.settings = {};
-    app.Load();
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(app.settings.CompilerPath, "good");
-    EXPECT_TRUE(fake.Has(kIni));
+// With ombrix.ini missing (a save cut short after the old file became the
+// backup, or the file deleted), the newest complete generation comes back,
+// and the user is told where from: a save's temporary file, the backup, or
+// the older file of an earlier release, which is migrated.
+TEST(SettingsRestore, NewestCompleteGenerationTakesThePlaceOfAMissingFile) {
+    auto withCompiler = [](const std::string& value) {
+        Settings s;
+        s.CompilerPath = value;
+        s.SelectedTab = "3";
+        return SettingsFileText(s);
+    };
+    const std::string oldFile =
+        "'Ombril Development Environment' settings file (format version: 0.4.0)\r\nmigrated\r\n";
+    const std::string temp = "C:\\Apps\\Ombrix\\~ombrixini-q7.tmp";
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<std::string, std::string, std::int64_t>> files;  // path, bytes, time
+        const char* compiler;     // what the record then holds
+        const char* from;         // the file named in the message ("" for the migration)
+    } cases[] = {
+        {"backup only", {{kBkp, withCompiler("backup"), 10}}, "backup", "ombrixini.bkp"},
+        {"newer complete temp", {{kBkp, withCompiler("backup"), 10}, {temp, withCompiler("temp"), 20}}, "temp",
+         "~ombrixini-q7.tmp"},
+        {"older temp", {{kBkp, withCompiler("backup"), 30}, {temp, withCompiler("temp"), 20}}, "backup",
+         "ombrixini.bkp"},
+        {"torn newer temp", {{kBkp, withCompiler("backup"), 10}, {temp, withCompiler("temp").substr(0, 60), 20}},
+         "backup", "ombrixini.bkp"},
+        {"old file newer", {{kBkp, withCompiler("backup"), 10}, {kOld, oldFile, 20}}, "migrated", ""},
+        {"old file older", {{kBkp, withCompiler("backup"), 30}, {kOld, oldFile, 20}}, "backup", "ombrixini.bkp"},
+        {"unknown backup", {{kBkp, "something else\r\n", 30}, {kOld, oldFile, 20}}, "migrated", ""},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fake{FakePlatform::Kind::Windows};
+        RecordingUi ui;
+        App app{fake, ui};
+        for (const auto& [path, bytes, time] : c.files) fake.AddFile(path, bytes, time);
+        app.Load();
+        EXPECT_EQ(app.settings.CompilerPath, c.compiler) << c.name;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_TRUE(app.savesSettings) << c.name;
+        if (*c.from == '\0') {
+            EXPECT_EQ(ui.texts()[0], kMigration) << c.name;
+            EXPECT_EQ(app.settings.SelectedTab, "1") << c.name;
+            continue;
+        }
+        EXPECT_NE(ui.texts()[0].find("restored"), std::string::npos) << c.name;
+        EXPECT_NE(ui.texts()[0].find(c.from), std::string::npos) << c.name << ": " << ui.texts()[0];
+        EXPECT_EQ(app.settings.SelectedTab, "3") << c.name;
+        // The restored generation is ombrix.ini again, and the next start is quiet.
+        ASSERT_TRUE(fake.Has(kIni)) << c.name;
+        EXPECT_EQ(fake.files[kIni], withCompiler(c.compiler)) << c.name;
+        RecordingUi quiet;
+        App again{fake, quiet};
+        again.Load();
+        EXPECT_TRUE(quiet.messages.empty()) << c.name;
+        EXPECT_EQ(again.settings.CompilerPath, c.compiler) << c.name;
+        EXPECT_TRUE(Temps(fake).empty()) << c.name;
+    }
 }
 
 TEST_F(SettingsFixture, LoadSaveLoadIsAFixedPointForOddValues) {
@@ -325,13 +420,206 @@ TEST_F(SettingsFixture, LoadSaveLoadIsAFixedPointForOddValues) {
     EXPECT_EQ(second.PlayerChoice, "7");
 }
 
-TEST_F(SettingsFixture, AMegabyteLineIsReadAndWrittenBackWhole) {
-    const std::string huge(2 * 1024 * 1024, 'm');
+// A file up to 1 MiB is read whole; a larger one is no settings file of
+// ours and is neither read nor saved over; a record whose file would be
+// larger is not saved, since it could not be read back.
+TEST_F(SettingsFixture, SettingsFilesAreAtMostOneMebibyte) {
     Settings s = Full();
-    s.EditorPath = huge;
+    s.EditorPath.clear();
+    s.EditorPath = std::string(kSettingsSizeLimit - SettingsFileText(s).size(), 'm');
+    ASSERT_EQ(SettingsFileText(s).size(), kSettingsSizeLimit);
     fake.AddFile(kIni, SettingsFileText(s));
     app.Load();
-    EXPECT_EQ(app.settings.EditorPath, huge);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(app.settings, s);
     ASSERT_TRUE(app.Save());
     EXPECT_EQ(fake.files[kIni], SettingsFileText(s));
+
+    const auto before = fake.files;
+    app.settings.EditorPath += "m";
+    EXPECT_FALSE(app.Save());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_NE(ui.messages[0].text.find("larger than 1 MiB"), std::string::npos);
+    EXPECT_EQ(fake.files, before);
+}
+
+// A value holding a line break would shift every later line of the file:
+// the writer refuses the whole record, says which value it is, and leaves the
+// file as it was. So does an include folder of blanks, which would read back
+// as the end of the list.
+TEST_F(SettingsFixture, ValuesTheFileCannotHoldAreNeverWritten) {
+    app.settings = Full();
+    ASSERT_TRUE(app.Save());
+    const auto before = fake.files;
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> change;
+        const char* told;
+    } cases[] = {
+        {"LF in a location", [](Settings& s) { s.EditorPath = "C:\\ed\nit.exe"; }, "text editor"},
+        {"CR in a file name", [](Settings& s) { s.PlayFile = "C:\\g\r.ocd"; }, "Play panel"},
+        {"CR LF at the end", [](Settings& s) { s.CompilerPath += "\r\n"; }, "compiler"},
+        {"line break in a number", [](Settings& s) { s.SelectedTab = "1\n2"; }, "selected panel"},
+        {"line break in a folder", [](Settings& s) { s.IncludeFolders[1] = "d:\\a\nb"; }, "include folder 2"},
+        {"blank folder", [](Settings& s) { s.IncludeFolders[0] = "   "; }, "include folder 1"},
+    };
+    for (const auto& c : cases) {
+        RecordingUi local;
+        Settings s = Full();
+        c.change(s);
+        EXPECT_FALSE(SaveSettings(s, fake, local, app.place)) << c.name;
+        ASSERT_EQ(local.messages.size(), 1u) << c.name;
+        EXPECT_EQ(local.messages[0].icon, MessageIcon::Exclamation) << c.name;
+        EXPECT_NE(local.messages[0].text.find(c.told), std::string::npos) << c.name << ": " << local.messages[0].text;
+        EXPECT_EQ(fake.files, before) << c.name;
+    }
+    // Line breaks behind the end of the include list are never written.
+    Settings s = Full();
+    s.IncludeFolders[3] = "c:\\never\nused";
+    RecordingUi quiet;
+    EXPECT_TRUE(SaveSettings(s, fake, quiet, app.place));
+    EXPECT_TRUE(quiet.messages.empty());
+}
+
+// A second program on the same settings takes no part in them: it is told
+// so at start and never writes; the first keeps saving. A folder where no
+// lock can be taken leaves the saves as they were.
+TEST(SettingsLock, ASecondProgramIsToldAndNeverSavesOverTheFirst) {
+    const std::string lock = "C:\\Apps\\Ombrix\\~ombrixini.lck";
+    FakePlatform fake{FakePlatform::Kind::Windows};
+    Settings first;
+    first.CompilerPath = "first";
+    fake.AddFile(kIni, SettingsFileText(first));
+    fake.AddFile("C:\\Apps\\Ombrix\\~ombrixini-dead.tmp", "torn");
+
+    RecordingUi ui;
+    App owner{fake, ui};
+    owner.Load();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(fake.locks, std::set<std::string>{lock});
+    EXPECT_TRUE(Temps(fake).empty());  // the folder is ours: a dead save's file goes
+
+    fake.lockedElsewhere.insert(lock);
+    fake.locks.clear();
+    RecordingUi secondUi;
+    App second{fake, secondUi};
+    second.Load();
+    EXPECT_EQ(second.settings.CompilerPath, "first");
+    ASSERT_EQ(secondUi.messages.size(), 1u);
+    EXPECT_NE(secondUi.texts()[0].find("Another copy of Ombrix"), std::string::npos);
+    EXPECT_NE(secondUi.texts()[0].find("will not be saved"), std::string::npos);
+    EXPECT_FALSE(second.savesSettings);
+    const auto before = fake.files;
+    second.settings.CompilerPath = "second";
+    EXPECT_TRUE(second.Save());
+    EXPECT_EQ(fake.files, before);
+
+    FakePlatform nolocks{FakePlatform::Kind::Windows};
+    nolocks.failWhen = [](FakeOp op, const std::string&) { return op == FakeOp::Lock; };
+    RecordingUi thirdUi;
+    App third{nolocks, thirdUi};
+    third.Load();
+    EXPECT_EQ(thirdUi.texts(), std::vector<std::string>{kNotFound});
+    EXPECT_TRUE(third.Save());
+    EXPECT_TRUE(nolocks.Has(kIni));
+}
+
+// Saves of two programs that overlap (where no lock keeps them apart): each
+// works on a temporary file of its own, what each reports is true, and the
+// step that puts the old file back never undoes the other's save.
+TEST(SettingsConcurrency, OverlappingSavesKeepEachOthersWork) {
+    const std::string ini = "/opt/ombrix/ombrix.ini";
+    const SettingsPlace place{"/opt/ombrix", '/', false};
+    auto record = [](const char* compiler) {
+        Settings s;
+        s.CompilerPath = compiler;
+        return s;
+    };
+    auto compilerIn = [&](FakePlatform& fake) {
+        Settings s;
+        RecordingUi quiet;
+        LoadSettings(s, fake, quiet, place);
+        return s.CompilerPath;
+    };
+
+    {  // The other save runs whole while ours has written its temporary file.
+        FakePlatform fake{FakePlatform::Kind::Posix};
+        RecordingUi ui, otherUi;
+        ASSERT_TRUE(SaveSettings(record("before"), fake, ui, place));
+        bool otherSaved = false, inside = false;
+        fake.after = [&](FakeOp op, const std::string&) {
+            if (op != FakeOp::Write || inside || otherSaved) return;
+            inside = true;
+            otherSaved = SaveSettings(record("other"), fake, otherUi, place);
+            inside = false;
+        };
+        EXPECT_TRUE(SaveSettings(record("ours"), fake, ui, place));
+        EXPECT_TRUE(otherSaved);
+        fake.after = nullptr;
+        EXPECT_EQ(compilerIn(fake), "ours");
+        EXPECT_NE(fake.files["/opt/ombrix/ombrixini.bkp"].find("other"), std::string::npos);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(otherUi.messages.empty());
+    }
+    {  // Ours fails at its last step after the other has put its file in place.
+        FakePlatform fake{FakePlatform::Kind::Posix};
+        RecordingUi ui;
+        ASSERT_TRUE(SaveSettings(record("before"), fake, ui, place));
+        fake.after = [&](FakeOp op, const std::string& path) {
+            if (op == FakeOp::Rename && path == ini) fake.files[ini] = SettingsFileText(record("other"));
+        };
+        fake.failWhen = [](FakeOp op, const std::string& path) {
+            return op == FakeOp::Rename && path.find("~ombrixini-") != std::string::npos;
+        };
+        EXPECT_FALSE(SaveSettings(record("ours"), fake, ui, place));
+        EXPECT_EQ(ui.messages.size(), 1u);
+        fake.after = nullptr;
+        fake.failWhen = nullptr;
+        EXPECT_EQ(compilerIn(fake), "other");
+    }
+}
+
+// A program folder that cannot be written keeps the settings in the user's
+// own folder; until the user has settings there, those beside the program
+// are read, and they are never written.
+TEST(SettingsPlaces, TheProgramFoldersSettingsServeUntilTheUserHasTheirOwn) {
+    FakePlatform fake{FakePlatform::Kind::Posix};
+    fake.dataFolder = "/home/author/.config/ombrix";
+    Settings shared;
+    shared.CompilerPath = "/opt/ombril/bin/ombril";
+    shared.SelectedTab = "2";
+    const std::string sharedIni = "/opt/ombrix/ombrix.ini";
+    const std::string ownIni = "/home/author/.config/ombrix/ombrix.ini";
+    fake.AddFile(sharedIni, SettingsFileText(shared));
+
+    RecordingUi ui;
+    App app{fake, ui};
+    EXPECT_EQ(app.place.sharedFolder, "/opt/ombrix");
+    app.Load();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(app.settings.CompilerPath, "/opt/ombril/bin/ombril");
+    app.settings.CompileFile = "/home/author/game.omb";
+    ASSERT_TRUE(app.Save());
+    EXPECT_EQ(fake.files[sharedIni], SettingsFileText(shared));
+    ASSERT_TRUE(fake.Has(ownIni));
+
+    fake.files[sharedIni] = SettingsFileText(Settings{});
+    RecordingUi again;
+    App next{fake, again};
+    next.Load();
+    EXPECT_TRUE(again.messages.empty());
+    EXPECT_EQ(next.settings.CompileFile, "/home/author/game.omb");
+    EXPECT_EQ(next.settings.CompilerPath, "/opt/ombril/bin/ombril");
+
+    // The older file beside the program is migrated the same way.
+    FakePlatform older{FakePlatform::Kind::Posix};
+    older.dataFolder = "/home/author/.config/ombrix";
+    older.AddFile("/opt/ombrix/ombrilcons.ini",
+                  "'Ombril Development Environment' settings file (format version: 0.4.0)\r\n/old/ombril\r\n");
+    RecordingUi olderUi;
+    App migrated{older, olderUi};
+    migrated.Load();
+    EXPECT_EQ(olderUi.texts(), std::vector<std::string>{kMigration});
+    EXPECT_EQ(migrated.settings.CompilerPath, "/old/ombril");
 }

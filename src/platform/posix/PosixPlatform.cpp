@@ -1,6 +1,7 @@
 #include "platform/posix/PosixPlatform.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <random>
 
 #include "platform/Native.h"
 
@@ -108,6 +110,10 @@ PosixPlatform::PosixPlatform(Options options)
 #endif
 {
     programFolder_ = options_.programFolder ? *options_.programFolder : Dirname(ExecutablePath());
+}
+
+PosixPlatform::~PosixPlatform() {
+    for (const auto& [path, fd] : locks_) ::close(fd);
 }
 
 std::string PosixPlatform::ProgramFolder() const { return programFolder_; }
@@ -209,6 +215,52 @@ Result<std::string> PosixPlatform::ReadFile(const std::string& path) const {
     return out;
 }
 
+Result<std::string> PosixPlatform::ReadFileUpTo(const std::string& path, std::size_t limit) const {
+    // Not blocking on open: a pipe planted under the name would otherwise
+    // wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Errno("Cannot open", path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = errno;
+        ::close(fd);
+        return Errno("Cannot read", path, S_ISREG(st.st_mode) ? err : EINVAL);
+    }
+    std::string out;
+    char buf[65536];
+    while (out.size() <= limit) {
+        std::size_t want = std::min(sizeof buf, limit + 1 - out.size());
+        ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return Errno("Cannot read", path, err);
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::vector<std::string> PosixPlatform::FileNames(const std::string& folder) const {
+    std::vector<std::string> out;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        std::string full = folder + "/" + name;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        out.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 Status PosixPlatform::WriteFile(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Errno("Cannot create", path, errno);
@@ -243,6 +295,70 @@ Status PosixPlatform::ReplaceFile(const std::string& path, const std::string& by
     }
     SyncFolder(path);
     return {};
+}
+
+Result<std::string> PosixPlatform::CreateNewFile(const std::string& folder, const std::string& stem,
+                                                 const std::string& extension, const std::string& bytes) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string path;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string unique;
+        std::uint64_t bits = random();
+        for (int i = 0; i < 8; ++i, bits /= 36) unique += kDigits[bits % 36];
+        path = folder + "/" + stem + unique + extension;
+        // Only a name that nothing has: no file, no link, no pipe.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return Errno("Cannot create", path, errno);
+    }
+    if (fd < 0) return Errno("Cannot create", path, EEXIST);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return Errno("Cannot write", path, err);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(path.c_str());
+        return Errno("Cannot write", path, err);
+    }
+    return path;
+}
+
+Status PosixPlatform::RenameNoReplace(const std::string& from, const std::string& to) {
+    // A hard link is made only under a free name; then the old name goes.
+    if (::link(from.c_str(), to.c_str()) != 0) return Errno("Cannot rename", from, errno);
+    if (::unlink(from.c_str()) != 0) {
+        int err = errno;
+        ::unlink(to.c_str());
+        return Errno("Cannot rename", from, err);
+    }
+    SyncFolder(to);
+    return {};
+}
+
+Result<bool> PosixPlatform::HoldLock(const std::string& path) {
+    if (locks_.count(path) != 0) return true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return Errno("Cannot open", path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Errno("Cannot lock", path, EINVAL);
+    }
+    // The lock belongs to the open descriptor and ends with it: when the
+    // program ends, however it ends, the system lets go of it.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        if (err == EINTR) continue;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return false;
+        return Errno("Cannot lock", path, err);
+    }
+    locks_[path] = fd;
+    return true;
 }
 
 Status PosixPlatform::RemoveFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // Linux and macOS.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     };
     PosixPlatform() : PosixPlatform(Options{}) {}
     explicit PosixPlatform(Options options);
+    ~PosixPlatform() override;
+    PosixPlatform(const PosixPlatform&) = delete;
+    PosixPlatform& operator=(const PosixPlatform&) = delete;
 
     std::string ProgramFolder() const override;
     std::string DataFolder() const override;
@@ -32,10 +36,16 @@ public:
     std::vector<std::string> Drives() const override;
     std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
     Result<std::string> ReadFile(const std::string& path) const override;
+    Result<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) const override;
+    std::vector<std::string> FileNames(const std::string& folder) const override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status ReplaceFile(const std::string& path, const std::string& bytes) override;
     Status RemoveFile(const std::string& path) override;
     Status RenameFile(const std::string& from, const std::string& to) override;
+    Result<std::string> CreateNewFile(const std::string& folder, const std::string& stem,
+                                      const std::string& extension, const std::string& bytes) override;
+    Status RenameNoReplace(const std::string& from, const std::string& to) override;
+    Result<bool> HoldLock(const std::string& path) override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
@@ -52,6 +62,9 @@ public:
 private:
     Options options_;
     std::string programFolder_;
+    // The lock files held, and their open descriptors (kept open until the
+    // program ends).
+    std::map<std::string, int> locks_;
     ShDialect dialect_;
 };
 

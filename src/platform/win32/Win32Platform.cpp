@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 #include "platform/Native.h"
 
@@ -159,6 +160,10 @@ Win32Platform::Win32Platform(Options options) {
     programFolder_ = FolderOf(buf);
 }
 
+Win32Platform::~Win32Platform() {
+    for (const auto& [path, handle] : locks_) ::CloseHandle(static_cast<HANDLE>(handle));
+}
+
 std::string Win32Platform::ProgramFolder() const { return programFolder_; }
 
 std::string Win32Platform::CurrentFolder() const {
@@ -258,6 +263,41 @@ Result<std::string> Win32Platform::ReadFile(const std::string& path) const {
     return out;
 }
 
+Result<std::string> Win32Platform::ReadFileUpTo(const std::string& path, std::size_t limit) const {
+    Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Describe("Cannot open", path, ::GetLastError());
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) return Describe("Cannot read", path, ERROR_INVALID_FUNCTION);
+    std::string out;
+    char buf[65536];
+    while (out.size() <= limit) {
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buf, limit + 1 - out.size()));
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buf, want, &got, nullptr)) return Describe("Cannot read", path, ::GetLastError());
+        if (got == 0) break;
+        out.append(buf, got);
+    }
+    return out;
+}
+
+std::vector<std::string> Win32Platform::FileNames(const std::string& folder) const {
+    std::vector<std::string> out;
+    if (folder.empty()) return out;
+    std::string pattern = folder;
+    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found{};
+    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return out;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        out.push_back(found.cFileName);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 Status Win32Platform::WriteFile(const std::string& path, const std::string& bytes) { return WriteWhole(path, bytes); }
 
 Status Win32Platform::ReplaceFile(const std::string& path, const std::string& bytes) {
@@ -305,6 +345,63 @@ Result<std::string> Win32Platform::ScriptFileBytes(const std::string& text) cons
     ::WideCharToMultiByte(oem, WC_NO_BEST_FIT_CHARS, unicode.data(), wide, out.data(), n, nullptr, &lossy);
     if (lossy) return cannot();
     return out;
+}
+
+Result<std::string> Win32Platform::CreateNewFile(const std::string& folder, const std::string& stem,
+                                                 const std::string& extension, const std::string& bytes) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::GetCurrentProcessId())};
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string path;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string unique;
+        std::uint64_t bits = random();
+        for (int i = 0; i < 8; ++i, bits /= 36) unique += kDigits[bits % 36];
+        path = folder + "\\" + stem + unique + extension;
+        // CREATE_NEW: only a name that nothing has yet.
+        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            return Describe("Cannot create", path, error);
+        }
+        Handle file(h);
+        bool written = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
+        DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
+        if (!file.Close() && written) {
+            written = false;
+            error = ::GetLastError();
+        }
+        if (!written) {
+            ::DeleteFileA(path.c_str());
+            return Describe("Cannot write", path, error);
+        }
+        return path;
+    }
+    return Describe("Cannot create", path, ERROR_FILE_EXISTS);
+}
+
+Status Win32Platform::RenameNoReplace(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the system never replaces `to`.
+    if (!::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return Describe("Cannot rename", from, ::GetLastError());
+    return {};
+}
+
+Result<bool> Win32Platform::HoldLock(const std::string& path) {
+    if (locks_.count(path) != 0) return true;
+    // Shared with nobody: while this program has it open, every other open
+    // fails. The system closes it when the program ends, however it ends,
+    // and the file goes with it.
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = ::GetLastError();
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return false;
+        return Describe("Cannot lock", path, error);
+    }
+    locks_[path] = h;
+    return true;
 }
 
 Status Win32Platform::RemoveFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Windows, through the ANSI ("A") functions of the Win32 API: every text is in
 // the system's 8-bit code page, as the settings and batch files are.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
 
     std::string ProgramFolder() const override;
     std::string CurrentFolder() const override;
@@ -27,11 +31,17 @@ public:
     std::vector<std::string> Drives() const override;
     std::optional<std::int64_t> ModificationTime(const std::string& path) const override;
     Result<std::string> ReadFile(const std::string& path) const override;
+    Result<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) const override;
+    std::vector<std::string> FileNames(const std::string& folder) const override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status ReplaceFile(const std::string& path, const std::string& bytes) override;
     Result<std::string> ScriptFileBytes(const std::string& text) const override;
     Status RemoveFile(const std::string& path) override;
     Status RenameFile(const std::string& from, const std::string& to) override;
+    Result<std::string> CreateNewFile(const std::string& folder, const std::string& stem,
+                                      const std::string& extension, const std::string& bytes) override;
+    Status RenameNoReplace(const std::string& from, const std::string& to) override;
+    Result<bool> HoldLock(const std::string& path) override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
@@ -47,6 +57,8 @@ public:
 private:
     std::string programFolder_;
     BatchDialect dialect_;
+    // The lock files held, and their handles (kept open until the program ends).
+    std::map<std::string, void*> locks_;
 };
 
 }  // namespace ombrix

@@ -1,0 +1,26 @@
+#include "app/App.h"
+
+namespace ombrix {
+
+SettingsPlace App::PlaceOf(const Platform& p) {
+    SettingsPlace where{p.DataFolder(), p.Dialect().Separator(), p.Dialect().HasDrives()};
+    if (p.ProgramFolder() != where.folder) where.sharedFolder = p.ProgramFolder();
+    return where;
+}
+
+void App::Load() {
+    const std::string lock = place.folder + place.separator + kSettingsLockName;
+    // A lock that cannot be taken at all (a folder that has no locks) leaves
+    // the saves as they are: each is safe on its own.
+    auto held = platform.HoldLock(lock);
+    const bool elsewhere = held && !held.value();
+    LoadOutcome outcome = LoadSettings(settings, platform, ui, place, LoadOptions{!elsewhere, held && held.value()});
+    savesSettings = outcome.saveAllowed && !elsewhere;
+    if (elsewhere)
+        ui.Message("Another copy of Ombrix is already using the settings in '" + place.folder +
+                       "'. Settings changed in this copy will not be saved, so that they cannot overwrite those of "
+                       "the other copy.",
+                   MessageIcon::Exclamation);
+}
+
+}  // namespace ombrix
