@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
@@ -61,6 +62,9 @@ frmConsole::frmConsole(App& a)
     compile.chkHideC.onClick = [this] { chkHideC_Click(); };
     play.chkHideP.onClick = [this] { chkHideP_Click(); };
     spelling.chkHideS.onClick = [this] { chkHideS_Click(); };
+    // The file names are saved in the settings, one on each line.
+    for (Panel* panel : std::initializer_list<Panel*>{&edit, &compile, &play, &spelling})
+        panel->FileBox().onEntry = [this](const std::string& text) { return AcceptSettingsText(app.ui, text); };
 
     sbStatusBar[0].kind = StatusPanel::Kind::Text;
     sbStatusBar[1].kind = StatusPanel::Kind::Date;

@@ -131,7 +131,15 @@ public:
     }
     // Set without running anything (design-time text).
     void SetInitialText(const std::string& text) { text_ = text; }
+    // The user's typing or pasting (the views route it here): `onEntry` may
+    // refuse the text, after telling the user why; the box then keeps its
+    // text. Otherwise as SetText.
+    void Enter(const std::string& text) {
+        if (text == text_ || (onEntry && !onEntry(text))) return;
+        SetText(text);
+    }
     std::function<void()> onChange;
+    std::function<bool(const std::string&)> onEntry;
     bool multiLine = false;
     bool readOnly = false;
 

@@ -78,10 +78,13 @@ protected:
     }
     // The file chooser for a box: a chosen (non-empty) name becomes the box's
     // text, which runs its change operation; a cancel gives back the initial
-    // name, so nothing changes.
+    // name, so nothing changes. The file-name box, which is saved in the
+    // settings, takes no name with a line break.
     void Browse(const std::string& title, const std::string& filter, TextBox& box) {
         std::string chosen = app_.ui.OpenFileDialog(title, filter, box.text());
-        if (!chosen.empty()) box.SetText(chosen);
+        if (chosen.empty()) return;
+        if (&box == &FileBox() && !AcceptSettingsText(app_.ui, chosen)) return;
+        box.SetText(chosen);
     }
 
     App& app_;

@@ -55,6 +55,7 @@ frmIncludeAdd::frmIncludeAdd(App& app, frmIncludeList& list) : Form("frmIncludeA
 
     Drive1.onChange = [this] { Drive1_Change(); };
     Dir1.onChange = [this] { Dir1_Change(); };
+    txtFolder.onEntry = [this](const std::string& text) { return AcceptSettingsText(app_.ui, text); };
     OKButton.onClick = [this] { OKButton_Click(); };
     CancelButton.onClick = [this] { CancelButton_Click(); };
 }
@@ -150,6 +151,8 @@ void frmIncludeAdd::OKButton_Click() {
         app_.ui.Message(kEmptyFolderNameMessage);
         return;
     }
+    // A folder picked in the tree may hold a line break in its name.
+    if (!AcceptSettingsText(app_.ui, text)) return;
     auto& items = list_.List1.items;
     if (list_.IncludeAddMode) {
         items.push_back(text);

@@ -50,6 +50,7 @@ void LocationsDialog::PlaceRow(int index, Control* parent, int top) {
 
     TextBox& text = txtFname.Add(index);
     text.rect = {kTextLeft - offset, top + 45, kTextWidth, 285};
+    text.onEntry = [this](const std::string& entered) { return AcceptSettingsText(app_.ui, entered); };
     Register(text, parent);
 
     Button& browse = btnBrowse.Add(index);
@@ -76,7 +77,7 @@ void LocationsDialog::Form_Load() {
 void LocationsDialog::btnBrowse_Click(int Index) {
     const Row& row = rows_.at(Index);
     std::string chosen = app_.ui.OpenFileDialog(row.title, row.filter, txtFname[Index].text());
-    if (!chosen.empty()) txtFname[Index].SetText(chosen);
+    if (!chosen.empty() && AcceptSettingsText(app_.ui, chosen)) txtFname[Index].SetText(chosen);
 }
 
 void LocationsDialog::OKButton_Click() {

@@ -213,7 +213,7 @@ QWidget* FormView::Create(Control& c) {
             } else {
                 auto* edit = new QLineEdit(host_);
                 connect(edit, &QLineEdit::textEdited, this,
-                        [this, &box](const QString& text) { hub_.Route([&] { box.SetText(FromQt(text)); }); });
+                        [this, &box](const QString& text) { hub_.Route([&] { box.Enter(FromQt(text)); }); });
                 w = edit;
             }
             break;

@@ -492,3 +492,42 @@ TEST(ConsoleTabs, EnterClicksExtractOnlyWhileTheSpellingPanelIsInView) {
     c.PressEnter();
     EXPECT_EQ(clicks, 1);
 }
+
+// The panels' file names are saved in the settings, one on each line: a
+// name with a line break, typed, pasted or picked with Browse, is refused
+// with a message and the box keeps its name; the next start shows every
+// name where it was.
+TEST(ConsoleFileNames, ANameWithALineBreakIsRefusedWhereItEnters) {
+    Fixture f(SampleSettings());
+    f.Load();
+    frmConsole& c = *f.console;
+    struct Case {
+        const char* name;
+        Panel* panel;
+        Button* browse;
+    } cases[] = {
+        {"edit", &c.edit, &c.edit.btnBrowseE},
+        {"compile", &c.compile, &c.compile.btnBrowse},
+        {"play", &c.play, &c.play.btnBrowseP},
+        {"spelling", &c.spelling, &c.spelling.btnBrowseS},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        f.ui.messages.clear();
+        TextBox& box = k.panel->FileBox();
+        const std::string shown = box.text();
+        box.Enter("C:\\games\\two\nlines.omb");
+        EXPECT_EQ(box.text(), shown);
+        f.ui.chosenFiles.push_back("C:\\games\\picked\r.omb");
+        k.browse->Click();
+        EXPECT_EQ(box.text(), shown);
+        EXPECT_EQ(f.ui.texts(), std::vector<std::string>(2, kLineBreakMessage));
+        box.Enter("C:\\games\\one line.omb");
+        EXPECT_EQ(box.text(), "C:\\games\\one line.omb");
+    }
+    c.Form_Unload(f.store, false, Rect{0, 0, 7000, 7000});
+    const Settings reread = f.Reloaded();
+    EXPECT_EQ(reread.EditFile, "C:\\games\\one line.omb");
+    EXPECT_EQ(reread.ExtractFile, "C:\\games\\one line.omb");
+    EXPECT_EQ(reread.IncludeList(), SampleSettings().IncludeList());
+}

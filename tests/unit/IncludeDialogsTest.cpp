@@ -307,6 +307,28 @@ TEST_F(IncludeListTest, AnEmptyFolderNameIsRefused) {
     EXPECT_EQ(list.List1.items, Items{"c:\\lib"});
 }
 
+// A folder name with a line break would shift the settings file: typed or
+// pasted it is refused at once, and one picked in the tree is refused at OK.
+TEST_F(IncludeListTest, AFolderNameWithALineBreakIsRefused) {
+    frmIncludeList list(app, compile);
+    list.List1.items = {"c:\\lib"};
+    bool typedRefused = false, stayedOpen = false;
+    OnFolder([&](frmIncludeAdd& add) {
+        add.txtFolder.Enter("c:\\lib");
+        add.txtFolder.Enter("c:\\li\r\nb");
+        typedRefused = add.txtFolder.text() == "c:\\lib";
+        add.Dir1.SetPath("d:\\in\nc");
+        add.OKButton.Click();
+        stayedOpen = !add.closed();
+        add.CancelButton.Click();
+    });
+    list.btnAdd.Click();
+    EXPECT_TRUE(typedRefused);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ui.texts(), (Items{kLineBreakMessage, kLineBreakMessage}));
+    EXPECT_EQ(list.List1.items, Items{"c:\\lib"});
+}
+
 TEST_F(IncludeListTest, FailedSaveKeepsTheListOpenAndTheOldListInPlace) {
     const std::string file = platform.files[kIni];
     const Settings before = app.settings;

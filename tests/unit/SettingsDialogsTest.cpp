@@ -244,6 +244,41 @@ TEST_F(LocationsDialogTest, FailedSaveKeepsTheDialogOpenWithTheEntries) {
     EXPECT_NE(platform.files[kIni], file);
 }
 
+// A location with a line break would shift the settings file: typed,
+// pasted or picked with Browse, it is refused with a message and the box
+// keeps its text, in both dialogs.
+TEST_F(LocationsDialogTest, ALocationWithALineBreakIsRefusedWhereItEnters) {
+    for (Which which : {Which::Programs, Which::Others}) {
+        SCOPED_TRACE(which == Which::Programs ? "programs" : "others");
+        ui.messages.clear();
+        const Settings before = app.settings;
+        auto dialog = Make(which, app);
+        const int row = which == Which::Programs ? 0 : 2;
+        Open(*dialog, [&](LocationsDialog& d) {
+            const std::string shown = d.txtFname[row].text();
+            for (const char* pasted : {"C:\\new\nname.exe", "C:\\new\rname.exe", "C:\\name.exe\r\n"}) {
+                d.txtFname[row].Enter(pasted);
+                EXPECT_EQ(d.txtFname[row].text(), shown);
+            }
+            ui.chosenFiles.push_back("C:\\picked\n.exe");
+            d.btnBrowse[row].Click();
+            EXPECT_EQ(d.txtFname[row].text(), shown);
+            d.txtFname[row].Enter("C:\\typed.exe");
+            EXPECT_EQ(d.txtFname[row].text(), "C:\\typed.exe");
+            d.OKButton.Click();
+        });
+        EXPECT_EQ(ui.texts(), std::vector<std::string>(4, kLineBreakMessage));
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+        Settings expected = before;
+        (which == Which::Programs ? expected.CompilerPath : expected.EditorPath) = "C:\\typed.exe";
+        EXPECT_EQ(app.settings, expected);
+        RecordingUi quiet;
+        Settings reread;
+        LoadSettings(reread, platform, quiet, app.place);
+        EXPECT_EQ(reread, expected);
+    }
+}
+
 TEST_F(LocationsDialogTest, FormsAreCompleteForTheRenderer) {
     frmSettings programs(app);
     frmSettings2 others(app);
