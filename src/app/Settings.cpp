@@ -203,6 +203,10 @@ constexpr const char* kFieldNames[kFieldCount] = {
     "the selected panel",
 };
 
+// How often a save tries to move ombrix.ini aside while another program's
+// save keeps putting a new one in its place.
+constexpr int kMoveAttempts = 5;
+
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
@@ -445,12 +449,19 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
                 if (!still || still.value()) return discard(st.description());
             }
         }
-        if (auto st = platform.RenameFile(ini, bkp); !st) {
+        // Another program's save may move ombrix.ini aside at the same
+        // moment (it is then gone), or put its own in place (then that one
+        // becomes the backup).
+        for (int attempt = 1;; ++attempt) {
+            auto st = platform.RenameFile(ini, bkp);
+            if (st) {
+                movedAside = true;
+                break;
+            }
             auto still = platform.IsFilePresent(ini);
-            if (!still || still.value()) return discard(st.description());
-            // Another program's save has just moved it aside.
-        } else {
-            movedAside = true;
+            if (!still) return discard(st.description());
+            if (!still.value()) break;
+            if (attempt == kMoveAttempts) return discard(st.description());
         }
     }
 

@@ -6,7 +6,7 @@
 //     can place its kills inside saves.
 //   settings-saver instance FOLDER NAME
 //     starts as the program does (takes the folder's lock and reads the
-//     settings), writes "ready", waits for a line on its standard input,
+//     settings), writes each message shown and "ready", waits for a line on its standard input,
 //     then sets every location to NAME and saves as the program does at exit.
 //   settings-saver save FOLDER NAME
 //     as instance, but saves without taking the lock or reading first.
@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     }
     if (mode != "instance" && mode != "save") return 2;
     if (mode == "instance") app.Load();
+    for (const auto& m : ui.messages) std::cout << m << "\n";
+    ui.messages.clear();
     std::cout << "ready" << std::endl;
     std::string go;
     std::getline(std::cin, go);
