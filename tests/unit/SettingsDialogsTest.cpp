@@ -267,7 +267,7 @@ TEST_F(LocationsDialogTest, ALocationWithALineBreakIsRefusedWhereItEnters) {
             EXPECT_EQ(d.txtFname[row].text(), "C:\\typed.exe");
             d.OKButton.Click();
         });
-        EXPECT_EQ(ui.texts(), std::vector<std::string>(4, kLineBreakMessage));
+        ASSERT_EQ(ui.texts(), std::vector<std::string>(4, kLineBreakMessage));
         EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
         Settings expected = before;
         (which == Which::Programs ? expected.CompilerPath : expected.EditorPath) = "C:\\typed.exe";
