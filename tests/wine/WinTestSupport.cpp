@@ -124,6 +124,7 @@ bool NotInUse(const std::string& path) {
 
 void SetHidden(const std::string& path) { AddAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
 void SetSystem(const std::string& path) { AddAttribute(path, FILE_ATTRIBUTE_SYSTEM); }
+void SetReadOnly(const std::string& path) { AddAttribute(path, FILE_ATTRIBUTE_READONLY); }
 
 void SetWriteTime(const std::string& path, std::int64_t time) {
     HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

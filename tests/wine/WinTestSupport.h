@@ -43,6 +43,7 @@ bool NotInUse(const std::string& path);
 
 void SetHidden(const std::string& path);
 void SetSystem(const std::string& path);
+void SetReadOnly(const std::string& path);
 // Sets the last write time as a count of 100 ns steps since 1601.
 void SetWriteTime(const std::string& path, std::int64_t time);
 
