@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 class QButtonGroup;
 
