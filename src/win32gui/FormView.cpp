@@ -474,8 +474,10 @@ bool FormView::OnCommand(int id, int code) {
         case ControlKind::FolderTree: {
             // A click or a double click opens a folder; the arrow keys only
             // move the selection.
-            const bool byMouse = code == LBN_DBLCLK || (code == LBN_SELCHANGE && GetKeyState(VK_LBUTTON) < 0);
-            if (byMouse) {
+            bool byKeys = false;
+            for (int key : {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_LEFT, VK_RIGHT})
+                byKeys = byKeys || GetKeyState(key) < 0;
+            if (code == LBN_DBLCLK || (code == LBN_SELCHANGE && !byKeys)) {
                 const int row = static_cast<int>(SendMessageA(w, LB_GETCURSEL, 0, 0));
                 const auto& paths = folderPaths_[w];
                 if (row >= 0 && row < static_cast<int>(paths.size())) {
