@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 #include "win32gui/resource.h"
 
 namespace ombrix::win32 {
