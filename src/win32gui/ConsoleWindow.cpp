@@ -236,7 +236,7 @@ void ConsoleWindow::FocusPanel(int index, int previous) {
     if (!CanFocus(target) || !IsChild(now, target)) target = GetNextDlgTabItem(now, nullptr, FALSE);
     if (CanFocus(target)) {
         ++hub_.quiet;
-        SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+        SetFocus(target);
         --hub_.quiet;
     }
 }

@@ -305,9 +305,18 @@ void FormView::DrawShown() {
             visible = visible && p->visible;
             enabled = enabled && p->enabled;
         }
-        if (!visible && GetFocus() == item.hwnd) SendMessageA(host_, WM_NEXTDLGCTL, 0, FALSE);
         const bool shown = (GetWindowLongA(item.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (shown != visible) ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+        if (shown != visible) {
+            // A control that goes out of sight hands the focus on to the next one.
+            HWND next = nullptr;
+            if (!visible && GetFocus() == item.hwnd) next = GetNextDlgTabItem(GetAncestor(host_, GA_ROOT), item.hwnd, FALSE);
+            ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+            if (next && next != item.hwnd) {
+                ++hub_.quiet;
+                SetFocus(next);
+                --hub_.quiet;
+            }
+        }
         if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
         if (c.kind() == ControlKind::OptionButton) SetStyleBit(item.hwnd, WS_TABSTOP, stops.count(&c) != 0);
     }
