@@ -94,6 +94,12 @@ LRESULT SplashWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
         }
         case WM_COMMAND:
+            // Escape is a character key like any other here (the dialog
+            // manager turns it into IDCANCEL before it becomes one).
+            if (LOWORD(wParam) == IDCANCEL && !closing_) {
+                hub_.Route([&] { model_.Form_KeyPress(27); });
+                return 0;
+            }
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return 0;
             if (view_) view_->OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
