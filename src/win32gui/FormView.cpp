@@ -55,7 +55,21 @@ Fonts::Fonts(int dpiY)
     : form(MakeFont(dpiY, 8, false, "MS Sans Serif")),
       formItalic(MakeFont(dpiY, 8, true, "MS Sans Serif")),
       splashTitle(MakeFont(dpiY, 21.75, true, "Times New Roman")),
-      splashText(MakeFont(dpiY, 9.75, false, "MS Sans Serif")) {}
+      splashText(MakeFont(dpiY, 9.75, false, "MS Sans Serif")) {
+    // A bitmap face that cannot be slanted (Wine draws it upright) gives the
+    // italic text to a TrueType face of the same size.
+    HDC screen = GetDC(nullptr);
+    if (!screen) return;
+    HGDIOBJ old = SelectObject(screen, formItalic);
+    TEXTMETRICA metrics{};
+    const bool slanted = GetTextMetricsA(screen, &metrics) && metrics.tmItalic;
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    if (!slanted) {
+        DeleteObject(formItalic);
+        formItalic = MakeFont(dpiY, 8, true, "Tahoma");
+    }
+}
 
 Fonts::~Fonts() {
     for (HFONT f : {form, formItalic, splashTitle, splashText})
