@@ -43,7 +43,9 @@ RECT SplashWindow::FrameRect() const {
 void SplashWindow::Refresh() {
     if (model_.closed() && !closing_ && hwnd_) {
         closing_ = true;
-        ShowWindow(hwnd_, SW_HIDE);
+        // Gone once the console window is up: under Wine without a window
+        // manager, taking a framed window off the screen waits two seconds
+        // for a window manager's answer, which the console need not wait for.
         PostMessageA(hwnd_, kDestroyLater, 0, 0);
     }
 }
