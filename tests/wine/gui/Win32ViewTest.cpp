@@ -41,7 +41,6 @@ protected:
             RegisterClasses(GetModuleHandleA(nullptr), nullptr, nullptr);
             registered = true;
         }
-        platform.programFolder = "C:\\ombrix";
         hub.twips = view::Twips{96, 96};
         hub.fonts = &fonts;
         hub.instance = GetModuleHandleA(nullptr);
@@ -52,14 +51,15 @@ protected:
         console.reset();
     }
     // Opens the console window as the program does after the splash.
-    void Open() {
-        console = std::make_unique<frmConsole>(app);
+    void Open(App& over) {
+        console = std::make_unique<frmConsole>(over);
         window = std::make_unique<ConsoleWindow>(*console, hub, store);
         console->Form_Load(store);
         hub.RefreshAll();
         window->Show();
         Pump();
     }
+    void Open() { Open(app); }
     void Pump() {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -104,7 +104,10 @@ protected:
         Pump();
     }
 
-    test::FakePlatform platform;
+    // The machine, with the program's folder set before anything reads it.
+    struct Machine : test::FakePlatform {
+        Machine() { programFolder = "C:\\ombrix"; }
+    } platform;
     test::RecordingUi ui;
     App app{platform, ui};
     Fonts fonts{96};
@@ -216,6 +219,54 @@ TEST_F(Win32ConsoleTest, TheFocusComesBackWhenTheWindowIsActiveAgain) {
     DestroyWindow(other);
     SetActiveWindow(window->hwnd());
     Pump();
+    EXPECT_EQ(GetFocus(), browse);
+}
+
+// The program's own dialogs, shown modally over the console window by the
+// Windows user interface; the "user" acts once the dialog is up.
+class Win32DialogTest : public Win32ConsoleTest {
+protected:
+    // Opens Settings > Ombril Programs, types `text` into the box that takes
+    // the focus first, presses `key` and gives back the dialog's window.
+    HWND TypeAndPress(const std::string& text, UINT key) {
+        HWND dialog = nullptr;
+        windowsUi.runUntil = [&](const std::function<bool()>& done) {
+            dialog = GetActiveWindow();
+            HWND box = GetFocus();
+            EXPECT_TRUE(IsChild(dialog, box));
+            EXPECT_EQ(GetDlgCtrlID(box), GetDlgCtrlID(GetNextDlgTabItem(dialog, nullptr, FALSE)));
+            SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            MSG msg{box, WM_KEYDOWN, key, 1, 0, {}};
+            if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+            for (int i = 0; i < 100 && !done(); ++i) Pump();
+            EXPECT_TRUE(done());
+        };
+        SendMessageA(window->hwnd(), WM_COMMAND, window->MenuId("mnuOptionsPrograms"), 0);
+        Pump();
+        return dialog;
+    }
+    Win32UserInterface windowsUi{hub};
+    App windowsApp{platform, windowsUi};
+};
+
+TEST_F(Win32DialogTest, EnterStoresEscapeStoresNothingAndTheFocusComesBack) {
+    Open(windowsApp);
+    windowsUi.mainWindow = window->hwnd();
+    HWND browse = Handle(0, console->edit.btnBrowseE);
+    Focus(browse);
+    const std::string before = windowsApp.settings.CompilerPath;
+
+    HWND dialog = TypeAndPress("C:\\tools\\escaped.exe", VK_ESCAPE);
+    EXPECT_NE(dialog, window->hwnd());
+    EXPECT_FALSE(IsWindow(dialog));  // gone once the form closed
+    EXPECT_EQ(windowsApp.settings.CompilerPath, before);
+    EXPECT_FALSE(platform.Has("C:\\ombrix\\ombrix.ini"));
+    EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+    EXPECT_EQ(GetFocus(), browse);
+
+    TypeAndPress("C:\\tools\\ombril.exe", VK_RETURN);  // Enter: the OK button
+    EXPECT_EQ(windowsApp.settings.CompilerPath, "C:\\tools\\ombril.exe");
+    EXPECT_TRUE(platform.Has("C:\\ombrix\\ombrix.ini"));
     EXPECT_EQ(GetFocus(), browse);
 }
 
