@@ -478,9 +478,15 @@ bool FormView::OnCommand(int id, int code) {
                     const std::string text = FromEdit(TextOf(w));
                     hub_.Route([&] { box->SetText(text); });
                 } else {
-                    // A single-line box checks what the user typed or pasted.
+                    // A single-line box checks what the user typed or pasted;
+                    // a refused text leaves the box's own text, shown again.
                     const std::string text = TextOf(w);
                     hub_.Route([&] { box->Enter(text); });
+                    if (box->text() != text) {
+                        drawing_ = true;
+                        SetWindowTextA(w, box->text().c_str());
+                        drawing_ = false;
+                    }
                 }
             }
             return true;

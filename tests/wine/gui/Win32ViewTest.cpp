@@ -188,6 +188,17 @@ TEST_F(Win32ConsoleTest, ATextSetByTheProgramReachesTheCoreOnceAndTypingOnce) {
     EXPECT_EQ(TextOf(box), "set by code.omb");
 }
 
+TEST_F(Win32ConsoleTest, ANamePastedWithALineBreakIsRefusedAndTheBoxShowsItsNameAgain) {
+    Open();
+    HWND box = Handle(0, console->edit.txtFnameE);
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("kept.omb"));
+    ui.messages.clear();
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("two\r\nlines.omb"));
+    EXPECT_EQ(console->edit.txtFnameE.text(), "kept.omb");
+    EXPECT_EQ(TextOf(box), "kept.omb");
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kLineBreakMessage});
+}
+
 TEST_F(Win32ConsoleTest, CtrlTabWalksThePanelsAndTheFocusComesBackToItsControl) {
     Open();
     hub.Route([&] { console->tbsOptions.Select(2); });
