@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "gui/Fonts.h"
 #include "gui/Pictures.h"
 
 namespace ombrix::gui {
@@ -78,6 +79,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(ToQt(model.caption));
     setWindowIcon(AppIcon());
+    setFont(DialogFont());
     const Twips& t = hub_.twips;
 
     BuildMenus();
