@@ -255,14 +255,38 @@ void ConsoleWindow::ApplyGeometry() {
     if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
     for (QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen()) screens.push_back(s->availableGeometry());
-    const QRect outer = PlaceOnScreen(QRect(t.X(g.left), t.Y(g.top), t.X(g.width), t.Y(g.height)), minimumOuter, screens);
+    const QRect asked(t.X(g.left), t.Y(g.top), t.X(g.width), t.Y(g.height));
+    const QRect outer = PlaceOnScreen(asked, minimumOuter, screens);
+    // The stored size is the outer one, frame included; the window's own
+    // size leaves the frame out.
     resize(outer.size() - extra);
     move(outer.topLeft());
+    placed_ = outer;
+    // A window manager puts its frame around the window only some time
+    // after it is shown; until then the frame's size is unknown.
+    placedWithFrame_ = extra.width() > 0 || extra.height() > 0;
+}
+
+bool ConsoleWindow::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !placedWithFrame_ && isVisible() &&
+        !isMinimized() && !isMaximized() && frameGeometry().size() != geometry().size()) {
+        // The frame has come: place the window again so that its outer size
+        // is the stored one.
+        placedWithFrame_ = true;
+        ApplyGeometry();
+    }
+    return handled;
 }
 
 Rect ConsoleWindow::GeometryTwips() const {
     const Twips& t = hub_.twips;
     const QRect f = frameGeometry();
+    // A window that was neither moved nor resized keeps the stored values
+    // exactly: pixels rounded back to twips would drift, and a place that
+    // had to be brought onto the screen or enlarged is adjusted the same
+    // way at the next start.
+    if (f == placed_) return model_.geometry;
     return {t.FromX(f.left()), t.FromY(f.top()), t.FromX(f.width()), t.FromY(f.height())};
 }
 

@@ -49,6 +49,7 @@ public:
     std::function<void()> onClosed;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -70,6 +71,10 @@ private:
     QTimer clock_;
     bool unloaded_ = false;
     bool closing_ = false;
+    // Where ApplyGeometry put the window (outer, pixels), and whether the
+    // frame's size was known then.
+    QRect placed_;
+    bool placedWithFrame_ = false;
 };
 
 }  // namespace ombrix::gui

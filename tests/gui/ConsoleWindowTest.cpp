@@ -328,11 +328,29 @@ TEST_F(ProgramTest, FileExitSavesTheWindowStateAndTheGeometry) {
     EXPECT_EQ(saved.EditFile, folder() + "/changed.omb");
     EXPECT_EQ(saved.SelectedTab, "2");
     EXPECT_EQ(saved.HideCompile, "1");
+    // Neither moved nor resized: the values it started from, exactly.
+    QSettings store(storeFile(), QSettings::IniFormat);
+    EXPECT_EQ(store.value("Settings/MainLeft").toString(), QStringLiteral("1000"));
+    EXPECT_EQ(store.value("Settings/MainTop").toString(), QStringLiteral("1000"));
+    EXPECT_EQ(store.value("Settings/MainWidth").toString(), QStringLiteral("6500"));
+    EXPECT_EQ(store.value("Settings/MainHeight").toString(), QStringLiteral("6500"));
+}
+
+TEST_F(ProgramTest, AMovedAndResizedWindowStoresItsNewOuterPlace) {
+    StartAndDismiss(SampleSettings(folder()));
+    window().move(window().pos() + QPoint(30, 20));
+    window().resize(window().size() + QSize(50, 40));
+    Pump();
+    const QRect outer = window().frameGeometry();
+    window().close();
+    Pump();
     QSettings store(storeFile(), QSettings::IniFormat);
     const Twips& t = program->hub.twips;
-    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), t.FromX(window().frameGeometry().width()));
-    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), t.FromY(window().frameGeometry().height()));
-    EXPECT_EQ(store.value("Settings/MainLeft").toInt(), t.FromX(window().frameGeometry().left()));
+    EXPECT_EQ(store.value("Settings/MainLeft").toInt(), t.FromX(outer.left()));
+    EXPECT_EQ(store.value("Settings/MainTop").toInt(), t.FromY(outer.top()));
+    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), t.FromX(outer.width()));
+    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), t.FromY(outer.height()));
+    EXPECT_NE(store.value("Settings/MainWidth").toString(), QStringLiteral("6500"));
 }
 
 TEST_F(ProgramTest, AMinimisedWindowStoresNoGeometryButSaves) {
@@ -554,8 +572,9 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControlInItsOwnWindow) {
     hub.RefreshAll();
     QApplication::processEvents();
     // Under a theme that gives its own font, the theme has really acted.
-    if (!qEnvironmentVariableIsEmpty("OMBRIX_TEST_THEME_FONT"))
+    if (!qEnvironmentVariableIsEmpty("OMBRIX_TEST_THEME_FONT")) {
         EXPECT_NE(QApplication::font().pointSizeF(), DialogFont().pointSizeF()) << "the theme gave no font";
+    }
 
     EXPECT_EQ(splashWindow.view().CutCaptions(), std::vector<std::string>{}) << "frmSplash";
     for (auto& d : dialogs) EXPECT_EQ(d->view().CutCaptions(), std::vector<std::string>{}) << d->objectName().toStdString();
