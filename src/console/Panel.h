@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
+#include "platform/ScriptDialect.h"
 #include "scripts/CommandScript.h"
-#include "scripts/ScriptDialect.h"
 
 namespace ombrix {
 

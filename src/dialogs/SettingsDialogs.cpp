@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix {
 namespace {

@@ -18,25 +18,8 @@
 #include <algorithm>
 
 #include "gui/Fonts.h"
-#include "gui/Pictures.h"
 
 namespace ombrix::gui {
-
-QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens) {
-    outer.setSize(outer.size().expandedTo(minimum));
-    if (screens.empty()) return outer;
-    // The top edge (where the title bar is) must be reachable on some screen.
-    const QRect top(outer.left(), outer.top(), outer.width(), std::min(outer.height(), 24));
-    for (const QRect& s : screens) {
-        const QRect seen = s.intersected(top);
-        if (seen.width() >= std::min(64, outer.width()) && seen.height() >= std::min(16, top.height())) return outer;
-    }
-    const QRect& s = screens.front();
-    QPoint at(s.left() + std::max(0, (s.width() - outer.width()) / 2),
-              s.top() + std::max(0, (s.height() - outer.height()) / 2));
-    outer.moveTopLeft(at);
-    return outer;
-}
 
 int KeyCodeOf(int qtKey) {
     if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return kKeyTab;
@@ -75,10 +58,9 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers, int qtKey) {
 }
 
 ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& store)
-    : model_(model), hub_(hub), store_(store) {
+    : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(ToQt(model.caption));
-    setWindowIcon(AppIcon());
     setFont(DialogFont());
     const Twips& t = hub_.twips;
 
@@ -251,17 +233,18 @@ void ConsoleWindow::ApplyGeometry() {
     QSize extra(0, 0);
     if (isVisible()) extra = frameGeometry().size() - geometry().size();
     const QSize minimumOuter = minimumSizeHint().expandedTo(minimumSize()) + extra;
-    std::vector<QRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+    std::vector<view::PixelRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(FromQt(primary->availableGeometry()));
     for (QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen()) screens.push_back(s->availableGeometry());
-    const QRect asked(t.X(g.left), t.Y(g.top), t.X(g.width), t.Y(g.height));
-    const QRect outer = PlaceOnScreen(asked, minimumOuter, screens);
+        if (s != QGuiApplication::primaryScreen()) screens.push_back(FromQt(s->availableGeometry()));
+    stored_ = view::StoredGeometry(g, t);
+    const QRect outer =
+        ToQt(view::PlaceOnScreen(stored_.asked(), minimumOuter.width(), minimumOuter.height(), screens));
     // The stored size is the outer one, frame included; the window's own
     // size leaves the frame out.
     resize(outer.size() - extra);
     move(outer.topLeft());
-    placed_ = outer;
+    stored_.SetPlaced(FromQt(outer));
     // A window manager puts its frame around the window only some time
     // after it is shown; until then the frame's size is unknown.
     placedWithFrame_ = extra.width() > 0 || extra.height() > 0;
@@ -280,14 +263,7 @@ bool ConsoleWindow::event(QEvent* e) {
 }
 
 Rect ConsoleWindow::GeometryTwips() const {
-    const Twips& t = hub_.twips;
-    const QRect f = frameGeometry();
-    // A window that was neither moved nor resized keeps the stored values
-    // exactly: pixels rounded back to twips would drift, and a place that
-    // had to be brought onto the screen or enlarged is adjusted the same
-    // way at the next start.
-    if (f == placed_) return model_.geometry;
-    return {t.FromX(f.left()), t.FromY(f.top()), t.FromX(f.width()), t.FromY(f.height())};
+    return stored_.ToStore(FromQt(frameGeometry()));
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {

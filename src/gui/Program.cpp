@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "gui/Fonts.h"
-#include "gui/FrameStyle.h"
 #include "gui/Pictures.h"
 
 namespace ombrix::gui {
@@ -15,7 +14,6 @@ void SetUpApplication(QApplication& qapp) {
     // No display name: on X11 it would be added to every window's title
     // ("Game newer than Source — The Ombril Design Environment"), and each
     // window shows its own designed title.
-    QApplication::setStyle(new FrameStyle);
     QApplication::setWindowIcon(AppIcon());
     // The layouts are made in twips for an 8 point dialog font of about
     // 100 twips per average character. The designed windows keep it even

@@ -23,7 +23,7 @@
 #include "FakePlatform.h"
 #include "GuiSupport.h"
 #include "RecordingUi.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "dialogs/HelpDocuments.h"
 #include "dialogs/IncludeDialogs.h"
 #include "dialogs/AboutBox.h"
@@ -391,23 +391,6 @@ TEST_F(ProgramTest, AStoredPlaceOffTheScreensOrTooSmallIsBroughtBack) {
     const Twips& t = program->hub.twips;
     EXPECT_GE(window().centralWidget()->width(), t.X(7080));
     EXPECT_GE(window().centralWidget()->height() + window().statusBar()->height(), t.Y(6810) - 1);
-}
-
-TEST(PlaceOnScreen, KeepsAReachablePlaceAndMovesTheRest) {
-    const std::vector<QRect> screens{QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)};
-    const QSize minimum(472, 470);
-    struct Case {
-        QRect in;
-        QRect want;
-    } cases[] = {
-        {QRect(67, 67, 500, 500), QRect(67, 67, 500, 500)},
-        {QRect(1100, 20, 500, 500), QRect(1100, 20, 500, 500)},       // on the second screen
-        {QRect(67, 67, 300, 200), QRect(67, 67, 472, 470)},           // too small: the layout's minimum
-        {QRect(-5000, 67, 500, 500), QRect(262, 134, 500, 500)},      // off every screen: centred on the first
-        {QRect(100, -400, 500, 500), QRect(262, 134, 500, 500)},      // title bar above the screens
-        {QRect(100, 760, 500, 500), QRect(262, 134, 500, 500)},       // title bar below them
-    };
-    for (const auto& k : cases) EXPECT_EQ(PlaceOnScreen(k.in, minimum, screens), k.want) << k.in.x() << "," << k.in.y();
 }
 
 TEST(FileChooser, FiltersSelectByTheirPatterns) {

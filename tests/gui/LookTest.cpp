@@ -7,7 +7,7 @@
 
 #include "RecordingUi.h"
 #include "app/App.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "dialogs/AboutBox.h"
 #include "gui/QtUserInterface.h"
 #include "gui/SplashWindow.h"
@@ -29,7 +29,9 @@ void ExpectDrawnForDevicePixels(FormView& view, const Control& c) {
     // The scale asked of this run is the one the windows really have.
     bool numeric = false;
     const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&numeric);
-    if (numeric) EXPECT_DOUBLE_EQ(ratio, asked);
+    if (numeric) {
+        EXPECT_DOUBLE_EQ(ratio, asked);
+    }
 }
 
 TEST(Pictures, TheLogoAndTheAboutIconAreDrawnForDevicePixels) {

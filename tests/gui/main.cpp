@@ -1,4 +1,5 @@
-// Widget tests run in one QApplication with the program's own look.
+// Widget tests run in one QApplication with the program's own look, in a
+// temporary current folder of their own.
 //
 // Two settings make a run see the machine as a user may have it; each is
 // set up in this run's own temporary folder before the application starts:
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "TempFolder.h"
 #include "gui/Program.h"
 
 namespace {
@@ -63,5 +65,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ombrix::gui::SetUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
+    ombrix::test::OwnCurrentFolder here;
     return RUN_ALL_TESTS();
 }
