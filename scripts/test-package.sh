@@ -14,7 +14,8 @@ appstreamcli validate --no-net packaging/org.ombrix.Ombrix.metainfo.xml >/dev/nu
 (cd "$build" && cpack -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$build"/ombrix_*_*.deb | head -n 1)
 tgz=$(ls "$build"/ombrix-*.tar.gz | head -n 1)
-tar -tzf "$tgz" | grep -q "lib/ombrix/GettingStarted.htm"
+# grep reads the whole listing: an early exit would stop tar with SIGPIPE.
+tar -tzf "$tgz" | grep "lib/ombrix/GettingStarted.htm" >/dev/null
 # The package brings what the default settings start and show.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
