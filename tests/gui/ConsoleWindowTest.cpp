@@ -567,6 +567,9 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControlInItsOwnWindow) {
     const QFont title = splashWindow.view().WidgetFor(&splash.lblProductName)->font();
     EXPECT_TRUE(title.italic());
     EXPECT_TRUE(QFontInfo(title).italic()) << QFontInfo(title).family().toStdString();
+    // A serif face: the designed one or one of its stand-ins, never the
+    // font system's general fallback.
+    EXPECT_TRUE(SerifFamilies().contains(QFontInfo(title).family())) << QFontInfo(title).family().toStdString();
     EXPECT_DOUBLE_EQ(title.pointSizeF(), 21.75);
     // The forms keep the dialog font the layouts are made for.
     EXPECT_DOUBLE_EQ(consoleWindow.panelView(0).WidgetFor(&console.edit.btnEdit)->font().pointSizeF(), 8.0);
