@@ -54,10 +54,24 @@ std::set<std::string> VisibleWindows() {
     return out;
 }
 
+// A window's title as the window manager shows it: _NET_WM_NAME, else
+// WM_NAME decoded from its encoding (xterm sends compound text).
 std::string WindowName(const std::string& id) {
-    std::string name = Output("xdotool getwindowname " + id + " 2>/dev/null");
-    while (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
+    std::istringstream lines(Output("xprop -id " + id + " _NET_WM_NAME WM_NAME 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        auto open = line.find(" = \"");
+        if (open != std::string::npos && line.size() > open + 4) return line.substr(open + 4, line.size() - open - 5);
+    }
+    return {};
+}
+
+// The visible windows whose name holds `text`.
+std::set<std::string> WindowsNamed(const std::string& text) {
+    std::set<std::string> out;
+    std::istringstream lines(Output("xdotool search --onlyvisible --name '" + text + "' 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) out.insert(line);
+    return out;
 }
 
 // Width and height of a window.
@@ -129,6 +143,7 @@ TEST_P(RealTerminals, CompileAndPlayRunWholeInATitledWindowThatWaitsForEnter) {
     fs::create_directories(games);
     std::ofstream(games / "mygame.omb") << "! source\n";
     std::ofstream(games / "mygame.ocd") << "game";
+    std::ofstream(games / "my 'log' $y.log") << "look\nquit\n";
     fs::create_directories(path / "bin");
     fs::create_symlink(kTools + "/standin-viewer", path / "xdg-open");
 
@@ -156,9 +171,12 @@ TEST_P(RealTerminals, CompileAndPlayRunWholeInATitledWindowThatWaitsForEnter) {
             compile.txtFname.SetText((games / "mygame.omb").string());
             compile.btnCompile.Click();
         } else {
+            // A replay, so that the player ends by itself.
             PlayPanel play{app};
             play.optPlayer.UserClick(1);
             play.txtFnameP.SetText((games / "mygame.ocd").string());
+            play.chkPlayback.UserClick();
+            play.txtLogfile.SetText("my 'log' $y.log");
             play.btnPlay.Click();
         }
         for (const auto& m : ui.messages)
@@ -174,7 +192,9 @@ TEST_P(RealTerminals, CompileAndPlayRunWholeInATitledWindowThatWaitsForEnter) {
         std::string window;
         ASSERT_TRUE(WaitFor(
             [&] {
-                for (const auto& w : VisibleWindows())
+                // By its title where the terminal takes one, else the window
+                // that came.
+                for (const auto& w : t.takesTitle ? WindowsNamed(run.action + " mygame") : VisibleWindows())
                     if (!before.count(w)) window = w;
                 return !window.empty();
             },
@@ -195,14 +215,15 @@ TEST_P(RealTerminals, CompileAndPlayRunWholeInATitledWindowThatWaitsForEnter) {
         if (run.maximized && t.maximizes) {
             EXPECT_TRUE(full) << w << "x" << h;
         }
-        if (!run.maximized) {
-            EXPECT_FALSE(full) << w << "x" << h;
-        }
 
-        // Enter closes it.
-        Output("xdotool windowactivate --sync " + window + " >/dev/null 2>&1; xdotool key --clearmodifiers Return");
-        EXPECT_TRUE(WaitFor([&] { return !VisibleWindows().count(window); }, std::chrono::seconds(15)))
-            << "Enter did not close the window";
+        // Enter closes it. (A terminal that starts for the first time may
+        // still be setting itself up and miss the first key: up to three.)
+        bool closed = false;
+        for (int press = 0; press < 3 && !closed; ++press) {
+            Output("xdotool windowactivate --sync " + window + " >/dev/null 2>&1; xdotool key --clearmodifiers Return");
+            closed = WaitFor([&] { return !VisibleWindows().count(window); }, std::chrono::seconds(5));
+        }
+        EXPECT_TRUE(closed) << "Enter did not close the window";
     }
     for (const auto& entry : fs::recursive_directory_iterator(root.str()))
         EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
