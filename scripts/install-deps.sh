@@ -2,6 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
 # Only missing packages are installed. Groups: build (compiler, CMake, tests),
 # gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
+# windows-gui (X server and input tools for driving the Windows program),
 # fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the
 # terminal programs the script runs are tested with, and a window manager),
 # all (everything).
@@ -12,6 +13,7 @@ group_packages() {
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
     gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream dpkg-dev file" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
+    windows-gui) echo "xvfb xdotool imagemagick" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
     terminals) echo "xvfb xauth openbox xdotool x11-utils xterm xfce4-terminal konsole kitty terminology sakura" ;;
@@ -21,7 +23,7 @@ group_packages() {
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui windows fuzz bench terminals); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui windows windows-gui fuzz bench terminals); fi
 
 missing=()
 for g in "${groups[@]}"; do
