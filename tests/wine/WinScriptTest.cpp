@@ -219,6 +219,9 @@ TEST_F(BatchRun, ARunningScriptKeepsItsOwnText) {
     ASSERT_EQ(WaitForRuns(3).size(), 3u);
     EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().size() == 1; }, kRunTimeout))
         << "the first still runs; the second has ended";
+    const std::vector<std::string> firstFile = platform.RunningScriptFiles();
+    ASSERT_EQ(firstFile.size(), 1u);
+    EXPECT_TRUE(Exists(firstFile[0]));
     MakeFile(go, "go");
     auto runs = WaitForRuns(expected);
     std::vector<std::string> firstArgs;
@@ -228,8 +231,7 @@ TEST_F(BatchRun, ARunningScriptKeepsItsOwnText) {
     EXPECT_EQ(runs.size(), expected);
     // Once both have ended their files go; the one beside the program stays.
     EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().empty(); }, kRunTimeout));
-    for (const auto& entry : FolderEntries(platform.ProgramFolder()))
-        EXPECT_EQ(Lower(entry).rfind("~ombrilcon-", 0), std::string::npos) << entry;
+    EXPECT_FALSE(Exists(firstFile[0]));
     EXPECT_TRUE(Exists(ScriptFilePath(platform)));
 }
 
