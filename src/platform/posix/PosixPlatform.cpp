@@ -80,6 +80,27 @@ void SyncFolder(const std::string& path) {
     }
 }
 
+// A program on the PATH: its full path, or empty.
+std::string FindOnPath(const std::string& program) {
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : "";
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    std::string all = path;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        std::string dir = all.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + program;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string PosixPlatform::SystemName() const {
@@ -93,7 +114,7 @@ std::string PosixPlatform::SystemName() const {
 std::string PosixPlatform::TextViewerProblem() const {
     const std::string& line = dialect_.TextViewer();
     const std::string viewer = line.substr(0, line.find(' '));
-    if (viewer.empty() || OnPath(viewer)) return {};
+    if (viewer.empty() || !FindOnPath(viewer).empty()) return {};
 #ifdef __APPLE__
     const std::string install = "Please install it";
 #else
@@ -302,26 +323,6 @@ std::vector<std::string> PosixPlatform::SplitCommandLine(const std::string& line
 
 namespace {
 
-// A program on the PATH: its full path, or empty.
-std::string FindOnPath(const std::string& program) {
-    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : "";
-    const char* path = std::getenv("PATH");
-    if (!path) return {};
-    std::string all = path;
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        std::size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        std::string candidate = dir + "/" + program;
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return {};
-}
 
 // Whether a D-Bus session bus can be reached (the terminals that are only a
 // client of a terminal server need one).
