@@ -64,6 +64,7 @@ done
 # Medians from the benchmark output, in microseconds.
 while IFS=$'\t' read -r name us; do
   case "$name" in
+    BM_KeystrokeCompileRealPosix*) check "$name (real POSIX machine, 21 include folders)" "$us" 100 "us" ;;
     BM_Keystroke*) check "$name" "$us" 20 "us" ;;
     BM_SaveSettings/disk:0/*) check "$name (in memory)" "$us" 2000 "us" ;;
     BM_SaveSettings/disk:1/*) printf 'info  %-48s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;
