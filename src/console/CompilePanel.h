@@ -36,8 +36,6 @@ public:
     std::vector<Control*> OptionControls() override;
     std::vector<Control*> CommandControls() override { return {&lblCmdline, &txtCmdline}; }
     void Shown() override { CompilePanelShown(); }
-    void BuildScript() override { BuildCompileScript(); }
-    Button& ActionButton() override { return btnCompile; }
 
     void BuildCompileScript();
     void CompilePanelShown();
