@@ -159,7 +159,7 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
     PosixPlatform platform{PosixPlatform::Options{root.str(), "none", root.str() + "/config"}};
     test::RecordingUi ui;
     App app{platform, ui};
-    bench::MemoryStore store;
+    test::MemoryStore store;
     Settings& s = app.settings;
     ApplyDefaultSettings(s, false);
     s.CompilerPath = root.str() + "/ombril/ombril";
