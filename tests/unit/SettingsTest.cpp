@@ -16,14 +16,9 @@ const std::string kOld = "C:\\Apps\\Ombrix\\ombrilcons.ini";
 const std::string kTmp = "C:\\Apps\\Ombrix\\~ombrixini.tmp";
 const std::string kBkp = "C:\\Apps\\Ombrix\\ombrixini.bkp";
 
-const char* kNotFound =
-    "Settings file not found so using defaults. (Select 'Settings' menu item to change the settings to your "
-    "requirements.)";
-const char* kUnknown =
-    "The format of your Ombrix settings file is unknown. So default settings will be used. (Select 'Settings' "
-    "menu item to change the settings to your requirements.)";
-const char* kMigration =
-    "Your Ombrix settings file is for Beta Release 3. It will be saved in the new format when you close Ombrix.";
+const std::string kNotFound = kNotFoundMessage;
+const std::string kUnknown = kUnknownFormatMessage;
+const std::string kMigration = kMigrationMessage;
 
 std::string Lines(std::initializer_list<std::string> lines, const char* end = "\r\n") {
     std::string out;
