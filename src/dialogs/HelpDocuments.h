@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 namespace ombrix {
 
