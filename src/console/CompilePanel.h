@@ -57,4 +57,8 @@ private:
 // The message for a text editor that is not set or not found.
 std::string EditorNotFoundMessage(const std::string& editorPath);
 
+// The Compile panel's "Modify" button: fills and shows the include-folder
+// list dialog, then rebuilds the Compile script whichever button closed it.
+void btnModifyIncludes_Click(App& app, CompilePanel& compile);
+
 }  // namespace ombrix

@@ -481,7 +481,7 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControl) {
     forms.push_back(std::make_unique<frmAbout>(app));
     forms.push_back(std::make_unique<frmSplash>());
     frmConsole console(app);
-    auto includes = std::make_unique<frmIncludeList>(app, console.compile);
+    auto includes = std::make_unique<frmIncludeList>(app, console.compile.lstInclude);
     includes->List1.items = {"/usr/local/lib/ombril"};
     forms.push_back(std::make_unique<frmIncludeAdd>(app, *includes));
     forms.push_back(std::move(includes));

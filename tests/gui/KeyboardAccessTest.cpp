@@ -261,7 +261,7 @@ struct Dialogs {
 TEST(KeyboardAccess, EveryDialogTabsThroughItsInputsAndItsAccessKeysWork) {
     Dialogs d;
     frmConsole console(d.app);
-    frmIncludeList list(d.app, console.compile);
+    frmIncludeList list(d.app, console.compile.lstInclude);
     list.List1.items = {"/home/author/lib", "/home/author/include"};
     std::vector<std::unique_ptr<Form>> forms;
     forms.push_back(std::make_unique<frmSettings>(d.app));
