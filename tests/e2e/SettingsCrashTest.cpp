@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -53,6 +56,16 @@ TEST(SettingsCrash, KilledAtRandomMomentsTheNextStartLoadsACompleteFile) {
             std::string start = std::to_string(last + 1);
             ::execl(saver.c_str(), saver.c_str(), folder.str().c_str(), start.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
+        }
+        // The first round waits for the first save and times it: the kills
+        // then fall anywhere in up to twice that time, so that saves complete
+        // between kills however slow the start is (as under a sanitizer on a
+        // busy machine).
+        if (round == 0) {
+            const auto started = std::chrono::steady_clock::now();
+            for (int i = 0; i < 1000 && !std::filesystem::exists(folder / "ombrix.ini"); ++i) ::usleep(1000);
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+            delayMicros = std::uniform_int_distribution<int>(0, std::max(8000, 2 * static_cast<int>(took.count())));
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(pid, SIGKILL);
