@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
+# Installs what a fresh Debian 12 machine lacks to build, run and test Ombrix.
 # Only missing packages are installed. Groups: build (compiler, CMake, tests),
-# gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
-# fuzz (clang with libFuzzer), bench (benchmark tools), all (everything).
+# gui (Qt 6; X server, window manager and platform theme for the tests and
+# screenshots), desktop (what the program's defaults start and show: the
+# xdg-open viewer, a terminal for the scripts, the fonts its windows are
+# laid out for), windows (cross compiler and Wine), windows-gui (X server and
+# input tools for driving the Windows program), fuzz (clang with libFuzzer),
+# bench (benchmark tools), all (everything).
 set -euo pipefail
 
 group_packages() {
   case "$1" in
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
-    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream dpkg-dev file" ;;
+    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file" ;;
+    desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
+    windows-gui) echo "xvfb xdotool imagemagick" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
@@ -18,7 +24,7 @@ group_packages() {
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui windows fuzz bench); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui desktop windows windows-gui fuzz bench); fi
 
 missing=()
 for g in "${groups[@]}"; do

@@ -160,9 +160,7 @@ void CompilePanel::btnCompile_Click() {
 
     // A game newer than the source may mean unsaved edits.
     const std::string game = parts.Stem + ".ocd";
-    auto gamePresent = Present(game);
-    if (!gamePresent) return;
-    if (*gamePresent) {
+    if (Present(game)) {
         auto gameTime = platform.ModificationTime(game);
         auto sourceTime = platform.ModificationTime(source);
         if (gameTime && sourceTime && *gameTime > *sourceTime) {
@@ -176,17 +174,15 @@ void CompilePanel::btnCompile_Click() {
     }
 
     if (optEditor.IsSelected(1)) {
-        auto editor = ProgramPresent(settings.EditorPath);
-        if (!editor) return;
-        if (!*editor) {
+        if (!ProgramPresent(settings.EditorPath)) {
             app_.ui.Message(EditorNotFoundMessage(settings.EditorPath));
             return;
         }
+    } else if (!TextViewerReady()) {
+        return;
     }
 
-    auto compiler = ProgramPresent(settings.CompilerPath);
-    if (!compiler) return;
-    if (!*compiler) {
+    if (!ProgramPresent(settings.CompilerPath)) {
         app_.ui.Message("Ombril compiler program " + settings.CompilerPath +
                         " not found. Please check program location in Settings menu.");
         return;

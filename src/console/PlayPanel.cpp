@@ -16,6 +16,11 @@ struct PlayerVersion {
 
 }  // namespace
 
+std::string PlayPanel::LogNotFoundMessage(const std::string& log) {
+    return "Command-log file \"" + log + "\" not found. Please check the name of the log file to replay, or "
+           "untick the replay option.";
+}
+
 std::string PlayPanel::MissingLogMessage() {
     return "No command-log file is named for the replay. Please enter the name of a recorded "
            "\"Player's Commands\" log file, or untick the replay option.";
@@ -161,6 +166,7 @@ void PlayPanel::BuildPlayScript() {
 
     txtCmdlineP.SetText(script.text());
     stem_ = parts.Stem;
+    gameFolder_ = parts.Drive + parts.Folder;
     safe_ = script.safe();
     unsafeText_ = script.unsafeText();
 }
@@ -262,7 +268,11 @@ void PlayPanel::btnBrowseP_Click() {
 }
 
 void PlayPanel::btnBrowselog_Click() {
-    Browse("Select command-log file", "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile);
+    // A log is recorded in the game's folder, and a relative name is read
+    // from there: the chooser opens there too.
+    const FileNameParts game = SplitFileName(txtFnameP.text(), app_.platform);
+    BrowseFrom("Select command-log file", "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile,
+               InScriptFolder(game.Drive + game.Folder, txtLogfile.text()));
 }
 
 void PlayPanel::btnPlay_Click() {
@@ -303,6 +313,15 @@ void PlayPanel::btnPlay_Click() {
     if (!safe_) {
         ui.Message(UnsafeNameMessage(unsafeText_));
         return;
+    }
+    // The script changes to the game's folder, where a relative log name is
+    // read; without the file the player would never start.
+    if (!options_.PlaybackRedirect.empty()) {
+        const std::string log = options_.PlaybackRedirect.substr(prefix.size());
+        if (!present(InScriptFolder(gameFolder_, log))) {
+            ui.Message(LogNotFoundMessage(log));
+            return;
+        }
     }
 
     const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style);

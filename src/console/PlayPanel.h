@@ -36,6 +36,8 @@ public:
 
     // The message that refuses a replay without a log file name.
     static std::string MissingLogMessage();
+    // The message for a replay whose log file is not there.
+    static std::string LogNotFoundMessage(const std::string& log);
 
     Label Label5{"Label5"};
     TextBox txtFnameP{"txtFnameP"};
@@ -89,6 +91,8 @@ public:
 private:
     PlayOptions options_;
     std::string stem_;
+    // Drive and folder of the game (where the script runs).
+    std::string gameFolder_;
     bool safe_ = true;
     std::string unsafeText_;
 };

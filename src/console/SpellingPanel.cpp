@@ -236,33 +236,19 @@ void SpellingPanel::btnBrowseO_Click() {
 }
 
 
-std::string SpellingPanel::OutputLookupPath(const std::string& name) const {
-    // The script changes to the source's folder before the extractor runs,
-    // so a relative output name is written there: that is where an existing
-    // file would be overwritten.
-    const ScriptDialect& d = app_.platform.Dialect();
-    const bool absolute =
-        !name.empty() && (name[0] == d.Separator() || (d.HasDrives() && name.size() >= 2 && name[1] == ':'));
-    return absolute ? name : parts_.Drive + parts_.Folder + name;
-}
-
 void SpellingPanel::btnExtract_Click() {
     BuildExtractScript();
     const Settings& s = app_.settings;
 
     // The extractor.
-    auto extractor = ProgramPresent(s.ExtractorPath);
-    if (!extractor) return;
-    if (!*extractor) {
+    if (!ProgramPresent(s.ExtractorPath)) {
         Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
         return;
     }
 
     // The word processor, only when the output is to be opened in it.
     if (chkAutoOpen.ticked()) {
-        auto wordProcessor = ProgramPresent(s.WordProcessorPath);
-        if (!wordProcessor) return;
-        if (!*wordProcessor) {
+        if (!ProgramPresent(s.WordProcessorPath)) {
             Say("Wordprocessing program " + s.WordProcessorPath +
                 " not found. Please change the program location in the Settings menu or just turn off 'open in "
                 "wordprocessor' option on this panel.");
@@ -281,9 +267,17 @@ void SpellingPanel::btnExtract_Click() {
     }
     if (!chkOverwrite.ticked()) {
         const std::string output = chkOutputfile.ticked() ? txtFnameO.text() : parts_.Stem + ".txt";
-        auto exists = Present(chkOutputfile.ticked() ? OutputLookupPath(output) : output);
-        if (!exists) return;
-        if (*exists) {
+        // The script changes to the source's folder before the extractor
+        // runs, so a relative output name is written there. A lookup that
+        // fails is reported as it is rather than taken as "no file": that
+        // could overwrite one.
+        const Result<bool> exists =
+            app_.platform.IsFilePresent(chkOutputfile.ticked() ? InScriptFolder(parts_.Drive + parts_.Folder, output) : output);
+        if (!exists) {
+            app_.ui.Message(exists.description(), MessageIcon::Exclamation);
+            return;
+        }
+        if (exists.value()) {
             Say("Output file \"" + output + "\" exists. " + OverwriteHint);
             return;
         }

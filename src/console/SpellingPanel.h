@@ -83,8 +83,6 @@ public:
     const std::string& unsafeText() const { return unsafeText_; }
 
 private:
-    // Where a chosen output name is looked for before the run.
-    std::string OutputLookupPath(const std::string& name) const;
     // The default output name: the script's base name with ".txt".
     std::string DefaultOutputName() const { return parts_.ScriptBaseName + ".txt"; }
     // Shows an OK-only message with the application title.

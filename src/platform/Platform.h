@@ -85,6 +85,13 @@ public:
                                                            const std::string& valueName) const = 0;
 
     virtual const ScriptDialect& Dialect() const = 0;
+
+    // The operating system's name as the program shows it ("Windows", "Linux").
+    virtual std::string SystemName() const = 0;
+    // Whether the viewer that opens text files from scripts and command lines
+    // (the dialect's TextViewer) can be started: the empty text when it can,
+    // else a message that says what is missing and what to install or set.
+    virtual std::string TextViewerProblem() const { return {}; }
 };
 
 }  // namespace ombrix

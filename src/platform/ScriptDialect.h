@@ -49,6 +49,12 @@ public:
     // directly, so that the viewer gets it as its one file name.
     virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(name); }
 
+    // The ending of program file names (".exe", or empty where programs have
+    // none), and the file chooser's filter for programs in the
+    // "Label|pattern|..." form.
+    virtual std::string ProgramSuffix() const = 0;
+    virtual std::string ProgramsFilter() const = 0;
+
     // The first character of `text` that this dialect can never pass through
     // a script or command line unchanged and harmless, or '\0' when there is
     // none.
@@ -78,6 +84,8 @@ public:
     std::string ScriptCommandLine(const std::string& scriptPath) const override;
     std::string PauseLine() const override { return "pause"; }
     std::string ExitLine() const override { return "exit"; }
+    std::string ProgramSuffix() const override { return ".exe"; }
+    std::string ProgramsFilter() const override { return "Programs (*.exe)|*.exe|All Files (*.*)|*.*"; }
     char UnsafeCharacter(const std::string& text) const override;
 };
 
@@ -96,6 +104,10 @@ public:
     std::string CdGuard() const override { return " || exit 1"; }
     std::string PauseLine() const override;
     std::string ExitLine() const override { return "exit"; }
+    // Programs have no ending of their own, so the programs filter shows
+    // every file.
+    std::string ProgramSuffix() const override { return {}; }
+    std::string ProgramsFilter() const override { return "Programs (*)|*|All Files (*.*)|*.*"; }
     char UnsafeCharacter(const std::string& text) const override;
 
 private:

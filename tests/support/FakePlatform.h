@@ -70,6 +70,10 @@ public:
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return *dialect_; }
+    std::string SystemName() const override { return kind_ == Kind::Windows ? "Windows" : "Linux"; }
+    // What TextViewerProblem gives (empty: the viewer is there).
+    std::string textViewerProblem;
+    std::string TextViewerProblem() const override { return textViewerProblem; }
 
 private:
     bool Fails(FakeOp op, const std::string& path) const { return failWhen && failWhen(op, path); }

@@ -416,17 +416,40 @@ TEST_F(CompileAction, MissingCompilerIsReported) {
     }
 }
 
-TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescription) {
+TEST_F(CompileAction, AMissingListingViewerIsNamedBeforeAnythingRuns) {
+    b.fake.textViewerProblem = "The text viewer \"xdg-open\" was not found.";
+    b.panel.btnCompile.Click();
+    ExpectOnlyMessage(b.fake.textViewerProblem);
+    ExpectNothingRun();
+    // With the listing going to the editor the viewer is not needed.
+    b.ui.messages.clear();
+    b.app.settings.EditorPath = kEditor;
+    b.fake.AddFile(kEditor);
+    b.panel.CompilePanelShown();
+    b.panel.optEditor.UserClick(1);
+    b.panel.btnCompile.Click();
+    EXPECT_TRUE(b.ui.messages.empty());
+    ExpectRun();
+}
+
+TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescriptionAndFailedLookupsCountAsNotFound) {
     struct Case {
         FakeOp op;
         std::string path;
         std::string description;
+        MessageIcon icon;
         bool written;
     } cases[] = {
-        {FakeOp::Exists, source, "Device unavailable: C:\\games\\mygame.omb", false},
-        {FakeOp::Replace, "C:\\Apps\\Ombrix\\~ombrilcon.bat", "Permission denied: C:\\Apps\\Ombrix\\~ombrilcon.bat",
+        {FakeOp::Exists, source, "Ombril source code file \"C:\\games\\mygame.omb(ril)\" not found", MessageIcon::None,
          false},
-        {FakeOp::Start, "\"C:\\Apps\\Ombrix\\~ombrilcon.bat\"", "The system cannot find the file specified.", true},
+        {FakeOp::Exists, kCompiler,
+         "Ombril compiler program c:\\ombril\\programs\\ombril.exe not found. Please check program location in "
+         "Settings menu.",
+         MessageIcon::None, false},
+        {FakeOp::Replace, "C:\\Apps\\Ombrix\\~ombrilcon.bat", "Permission denied: C:\\Apps\\Ombrix\\~ombrilcon.bat",
+         MessageIcon::Exclamation, false},
+        {FakeOp::Start, "\"C:\\Apps\\Ombrix\\~ombrilcon.bat\"", "The system cannot find the file specified.",
+         MessageIcon::Exclamation, true},
     };
     for (const auto& c : cases) {
         b.ui.messages.clear();
@@ -435,7 +458,7 @@ TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescription) {
         b.panel.btnCompile.Click();
         ASSERT_EQ(b.ui.messages.size(), 1u);
         EXPECT_EQ(b.ui.messages[0].text, c.description);
-        EXPECT_EQ(b.ui.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(b.ui.messages[0].icon, c.icon);
         EXPECT_TRUE(b.fake.started.empty());
         EXPECT_EQ(b.fake.files.at(b.batch()) != "old", c.written);
     }

@@ -97,6 +97,27 @@ bool OnPath(const std::string& program) {
 
 }  // namespace
 
+std::string PosixPlatform::SystemName() const {
+#ifdef __APPLE__
+    return "macOS";
+#else
+    return "Linux";
+#endif
+}
+
+std::string PosixPlatform::TextViewerProblem() const {
+    const std::string& line = dialect_.TextViewer();
+    const std::string viewer = line.substr(0, line.find(' '));
+    if (viewer.empty() || OnPath(viewer)) return {};
+#ifdef __APPLE__
+    const std::string install = "Please install it";
+#else
+    const std::string install = "Please install it (on Debian: the xdg-utils package)";
+#endif
+    return "The text viewer \"" + viewer + "\" was not found on the program search path. " + install +
+           ", or choose your own text editor on the panel (its location is set in Settings > Other Programs).";
+}
+
 std::unique_ptr<Platform> MakeNativePlatform() { return std::make_unique<PosixPlatform>(); }
 
 PosixPlatform::PosixPlatform(Options options)

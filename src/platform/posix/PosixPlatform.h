@@ -41,6 +41,8 @@ public:
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return dialect_; }
+    std::string SystemName() const override;
+    std::string TextViewerProblem() const override;
 
     // The words of a command line, as sh would split and unquote them
     // (single and double quotes, backslash escapes; no expansion).

@@ -37,6 +37,7 @@ public:
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return dialect_; }
+    std::string SystemName() const override { return "Windows"; }
 
     // The folder of a full file name: everything before its last backslash;
     // a drive's root keeps its backslash ("C:\").
