@@ -6,7 +6,8 @@
 # xdg-open viewer, a terminal for the scripts, the fonts its windows are
 # laid out for), windows (cross compiler and Wine), windows-gui (X server and
 # input tools for driving the Windows program), fuzz (clang with libFuzzer),
-# bench (benchmark tools), all (everything).
+# bench (benchmark tools), terminals (the terminal programs the script runs
+# are tested with, and a window manager), all (everything).
 set -euo pipefail
 
 group_packages() {
@@ -18,13 +19,14 @@ group_packages() {
     windows-gui) echo "xvfb xdotool imagemagick" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
+    terminals) echo "xvfb xauth openbox xdotool x11-utils xterm xfce4-terminal konsole kitty terminology sakura" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
   esac
 }
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui desktop windows windows-gui fuzz bench); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui desktop windows windows-gui fuzz bench terminals); fi
 
 missing=()
 for g in "${groups[@]}"; do
@@ -40,5 +42,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
+  # A terminal package registers itself as x-terminal-emulator and may take
+  # the machine's choice over: keep the terminal the machine had.
+  terminal_before=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  terminal_after=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  if [ -n "$terminal_before" ] && [ "$terminal_before" != "$terminal_after" ]; then
+    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null
+  fi
 fi

@@ -37,7 +37,9 @@ public:
     std::vector<Control*> CommandControls() override { return {&lblCmdline, &txtCmdline}; }
     void Shown() override { CompilePanelShown(); }
 
-    void BuildCompileScript();
+    // `found` is the source that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildCompileScript(const std::string& found = {});
     void CompilePanelShown();
     void btnCompile_Click();
     void btnBrowse_Click();

@@ -61,7 +61,7 @@ void EditPanel::btnEdit_Click() {
     if (useEditor) {
         b.Check(editor);
         b.Check(name);
-        b.Raw(dialect.QuoteArgument(editor)).Raw(" ").Raw(dialect.QuoteArgument(name));
+        b.Raw(dialect.QuoteArgument(editor)).Raw(" ").Raw(dialect.QuoteArgument(dialect.NotASwitch(name)));
     } else {
         b.Check(name);
         b.Raw(dialect.TextViewer()).Raw(dialect.TextViewerArgument(name));

@@ -140,20 +140,21 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
 
 std::vector<Control*> PlayPanel::OptionControls() { return {&fraPlayer, &fraMode, &fraRecord, &fraPlayback}; }
 
-void PlayPanel::BuildPlayScript() {
+void PlayPanel::BuildPlayScript(const std::string& found) {
     const Platform& platform = app_.platform;
     const Settings& settings = app_.settings;
-    const FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
+    FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
+    if (!found.empty()) parts.ScriptBaseName = FoundScriptBaseName(parts, found, platform);
 
     ScriptBuilder script(platform.Dialect());
-    script.Preamble(parts);
+    script.Preamble(parts, platform.CurrentFolder());
     const std::string& player = optPlayer.IsSelected(kPlayerGui)       ? settings.PlayerGuiPath
                                 : optPlayer.IsSelected(kPlayerConsole) ? settings.PlayerConsolePath
                                                                        : settings.PlayerDosPath;
     // The game and the log are named as words of their own: a name that holds
     // a blank or a character the interpreter acts on is quoted, so that it
     // reaches the player unchanged as one argument (or one redirect target).
-    script.Quoted(player).Raw(" ").Bare(parts.ScriptBaseName);
+    script.Quoted(player).Raw(" ").Argument(parts.ScriptBaseName);
     script.Raw(options_.DebuggerSwitch)
         .Raw(options_.TraceSwitch)
         .Raw(options_.SingleStepSwitch)
@@ -162,11 +163,14 @@ void PlayPanel::BuildPlayScript() {
         const std::string prefix = kRedirectPrefix;
         script.Raw(prefix).Bare(options_.PlaybackRedirect.substr(prefix.size()));
     }
-    script.EndLine();
+    script.EndLine().KeepStatus("player");
+    script.RunEnd({{"The player", "player"}});
 
     txtCmdlineP.SetText(script.text());
     stem_ = parts.Stem;
     gameFolder_ = parts.Drive + parts.Folder;
+    baseName_ = parts.BaseName;
+    scriptBaseName_ = parts.ScriptBaseName;
     safe_ = script.safe();
     unsafeText_ = script.unsafeText();
 }
@@ -303,6 +307,13 @@ void PlayPanel::btnPlay_Click() {
         ui.Message("Ombril game file \"" + game + "\" not found");
         return;
     }
+    // The script names the game that was found, not the name typed (which
+    // may lack its extension); the player never starts without its game.
+    BuildPlayScript(game);
+    if (scriptBaseName_.empty()) {
+        ui.Message("Ombril game file \"" + game + "\" not found");
+        return;
+    }
 
     // A redirect with no name behind it would break the script.
     const std::string prefix = kRedirectPrefix;
@@ -324,7 +335,7 @@ void PlayPanel::btnPlay_Click() {
         }
     }
 
-    const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style);
+    const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style, RunTitle("Play", baseName_));
     if (!run) ui.Message(run.description(), MessageIcon::Exclamation);
 }
 

@@ -66,7 +66,9 @@ public:
     std::vector<Control*> CommandControls() override { return {&lblCmdlineP, &txtCmdlineP}; }
 
     // Rebuilds the script into txtCmdlineP and keeps the game file's stem.
-    void BuildPlayScript();
+    // `found` is the game file that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildPlayScript(const std::string& found = {});
     void btnPlay_Click();
 
     void txtFnameP_Change();
@@ -93,6 +95,8 @@ private:
     std::string stem_;
     // Drive and folder of the game (where the script runs).
     std::string gameFolder_;
+    std::string baseName_;        // the game's base name, for the window title
+    std::string scriptBaseName_;  // the name the last build gave the player
     bool safe_ = true;
     std::string unsafeText_;
 };

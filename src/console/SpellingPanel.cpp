@@ -141,14 +141,15 @@ SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
 
 std::vector<Control*> SpellingPanel::OptionControls() { return {&fraOutputFile, &fraCodes, &fraParam, &chkLineNum}; }
 
-void SpellingPanel::BuildExtractScript() {
+void SpellingPanel::BuildExtractScript(const std::string& found) {
     const Settings& s = app_.settings;
     parts_ = SplitFileName(txtFnameS.text(), app_.platform);
+    if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, app_.platform);
     ScriptBuilder b(app_.platform.Dialect());
-    b.Preamble(parts_);
+    b.Preamble(parts_, app_.platform.CurrentFolder());
 
     // The extractor runs in the source's folder and gets the base name.
-    b.Quoted(s.ExtractorPath).Raw(" ").Bare(parts_.ScriptBaseName);
+    b.Quoted(s.ExtractorPath).Raw(" ").Argument(parts_.ScriptBaseName);
     b.Raw(options_.OverwriteSwitch)
         .Raw(options_.FormatCodesSwitch)
         .Raw(options_.ParamCodesSwitch)
@@ -159,12 +160,15 @@ void SpellingPanel::BuildExtractScript() {
         b.Check(txtFnameO.text());
         b.Raw("  ").Bare("-OF" + txtFnameO.text());
     }
-    b.EndLine();
+    b.EndLine().KeepStatus("extractor");
 
+    std::vector<StatusReport> reports{{"The extractor", "extractor"}};
     if (chkAutoOpen.ticked()) {
         std::string output = chkOutputfile.ticked() ? txtFnameO.text() : DefaultOutputName();
-        b.Quoted(s.WordProcessorPath).Raw("  ").Bare(output).EndLine();
+        b.Quoted(s.WordProcessorPath).Raw("  ").Argument(output).EndLine().KeepStatus("wordprocessor");
+        reports.push_back({"The word processor", "wordprocessor", true});
     }
+    b.RunEnd(reports);
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
@@ -256,8 +260,16 @@ void SpellingPanel::btnExtract_Click() {
         }
     }
 
-    // The source, as .omb or .ombril.
-    if (!FindSource(parts_.Stem)) return;
+    // The source, as .omb or .ombril. The script names the source that was
+    // found, not the name typed (which may lack its extension); the
+    // extractor is never started without its name.
+    const auto source = FindSource(parts_.Stem);
+    if (!source) return;
+    BuildExtractScript(*source);
+    if (parts_.ScriptBaseName.empty()) {
+        Say("Ombril source code file \"" + parts_.Stem + ".omb(ril)\" not found");
+        return;
+    }
 
     // The output: a chosen name must name something, and an existing output
     // is kept unless overwriting is allowed.
@@ -288,7 +300,8 @@ void SpellingPanel::btnExtract_Click() {
         return;
     }
 
-    Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus);
+    Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus,
+                                  RunTitle("Extract", parts_.BaseName));
     if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
 }
 

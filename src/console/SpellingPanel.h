@@ -59,7 +59,9 @@ public:
 
     // Rebuilds the script in txtCmdlineS from the source name, the options
     // and the program locations, and keeps the source name's parts.
-    void BuildExtractScript();
+    // `found` is the source that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildExtractScript(const std::string& found = {});
     // The adjustment made each time the panel comes into view.
     void SpellingPanelShown();
     void btnExtract_Click();

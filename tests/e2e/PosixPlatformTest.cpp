@@ -90,17 +90,6 @@ TEST(PosixPlatform, StartingAMissingProgramIsAFailureNotASuccess) {
     EXPECT_FALSE(p.StartProcess("", WindowStyle::NormalFocus, StartKind::Program).ok());
 }
 
-TEST(PosixPlatform, ScriptsRunInATerminalWhenOneIsChosen) {
-    PosixPlatform none{PosixPlatform::Options{std::nullopt, "none"}};
-    EXPECT_EQ(none.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
-              (std::vector<std::string>{"sh", "/p/s.sh"}));
-    PosixPlatform xterm{PosixPlatform::Options{std::nullopt, "xterm"}};
-    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
-              (std::vector<std::string>{"xterm", "-maximized", "-e", "sh", "/p/s.sh"}));
-    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::NormalFocus),
-              (std::vector<std::string>{"xterm", "-e", "sh", "/p/s.sh"}));
-}
-
 TEST(PosixPlatform, ProgramFolderIsTheFolderOfTheRunningProgram) {
     PosixPlatform p;
     std::string folder = p.ProgramFolder();

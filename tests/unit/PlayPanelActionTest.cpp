@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayPanelFixture.h"
+#include "ShText.h"
 #include "scripts/CommandScript.h"
 
 namespace ombrix::test {
@@ -137,14 +138,15 @@ TEST(PlayPanelScript, HostileNamesStayOneArgumentOnPosix) {
         b.panel.chkPlayback.UserClick();
         b.panel.txtLogfile.SetText(std::string("logs/") + h.name + ".log");
         b.platform.AddFile(std::string("/home/author/my games/logs/") + h.name + ".log");
-        const std::string script =
-            std::string("cd '/home/author/my games/' || exit 1\n'/opt/p/con' ") + h.sh + " -t < " + h.shLog + "\n";
+        const std::string script = ShCd("/home/author/my games/") + "'/opt/p/con' " + h.sh + " -t < " + h.shLog +
+                                   "\nombrix_player=$?\n" + ShRunEnd("The player", "player");
         EXPECT_EQ(b.script(), script);
         b.panel.btnPlay.Click();
         EXPECT_TRUE(b.ui.messages.empty()) << b.ui.messages.front().text;
         EXPECT_EQ(b.platform.files["/opt/ombrix/~ombrilcon.sh"], script + "\n");
         ASSERT_EQ(b.platform.started.size(), 1u);
-        EXPECT_EQ(b.platform.started[0].commandLine, "sh '/opt/ombrix/~ombrilcon.sh'");
+        EXPECT_EQ(b.platform.started[0].scriptBytes, script + "\n");
+        EXPECT_EQ(b.platform.started[0].commandLine, "sh '/opt/ombrix/run1.sh'");
     }
 }
 
@@ -213,7 +215,7 @@ TEST(PlayPanelAction, WritesTheScriptAndStartsItInTheVersionsWindowStyle) {
         const std::string script = Lines({"C:", R"(cd "\Games\")", c.line});
         EXPECT_EQ(b.platform.files[kBatch], script + "\r\n");
         ASSERT_EQ(b.platform.started.size(), 1u);
-        EXPECT_EQ(b.platform.started[0].commandLine, std::string("\"") + kBatch + "\"");
+        EXPECT_EQ(b.platform.started[0].scriptBytes, script + "\r\n");
         EXPECT_EQ(b.platform.started[0].style, c.style);
         EXPECT_EQ(b.platform.started[0].kind, StartKind::Script);
     }
