@@ -1,13 +1,13 @@
 #pragma once
 // What the core benchmarks share: a fake machine that keeps no record of its
-// short-name lookups, an in-memory geometry store and a console window filled
-// the way start-up fills it.
+// short-name lookups and a console window filled the way start-up fills it.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/App.h"
 #include "console/Console.h"
@@ -16,29 +16,14 @@ namespace ombrix::bench {
 
 // The fake machine of the tests remembers every short-name query so that a
 // test can read them back; over millions of iterations that list would grow
-// without bound and its growth would be timed. This one looks the absolute
-// names of the benchmarks up the same way and forgets the query.
+// without bound and its growth would be timed. This one forgets each query.
 class QuietFake : public test::FakePlatform {
 public:
     using FakePlatform::FakePlatform;
     std::string ShortPathName(const std::string& path) const override {
-        auto it = shortNames.find(path);
-        if (it != shortNames.end()) return it->second;
-        if (files.count(path) != 0 || folders.count(path) != 0) return path;
-        return {};
-    }
-};
-
-class MemoryStore : public GeometryStore {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-        auto it = values.find(section + "/" + key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
+        std::string shortName = FakePlatform::ShortPathName(path);
+        shortNameQueries.clear();
+        return shortName;
     }
 };
 
@@ -91,7 +76,7 @@ struct ConsoleBench {
     QuietFake platform;
     test::RecordingUi ui;
     App app{platform, ui};
-    MemoryStore store;
+    test::MemoryStore store;
     std::unique_ptr<frmConsole> console;
 
 private:

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "TempFolder.h"
+#include "platform/posix/PosixPlatform.h"
 
 using namespace ombrix;
 using ombrix::bench::ConsoleBench;
@@ -145,6 +147,65 @@ void BM_KeystrokeExtract(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeCompile)->Apply(KeystrokeArgs);
 BENCHMARK(BM_KeystrokePlay)->Apply(KeystrokeArgs);
 BENCHMARK(BM_KeystrokeExtract)->Apply(KeystrokeArgs);
+
+// One keystroke in the Compile panel's file-name box on the real POSIX
+// machine: the source and 21 include folders exist in a temporary folder,
+// and every rebuild looks each of them up. A folder that goes away must show
+// at the next keystroke (its include argument comes out empty), so the
+// lookups are made each time, never remembered; that is checked before the
+// keystrokes are timed.
+void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
+    test::TempFolder root{"ombrix-bench-keystroke"};
+    PosixPlatform platform{PosixPlatform::Options{root.str(), "none", root.str() + "/config"}};
+    test::RecordingUi ui;
+    App app{platform, ui};
+    test::MemoryStore store;
+    Settings& s = app.settings;
+    ApplyDefaultSettings(s, false);
+    s.CompilerPath = root.str() + "/ombril/ombril";
+    root.Write("ombril/ombril", "");
+    s.CompileFile = root.str() + "/games/" + bench::NameOf(static_cast<std::size_t>(state.range(0)), 'c') + ".omb";
+    root.Write(s.CompileFile.substr(root.str().size() + 1), "");
+    constexpr int kIncludes = 21;
+    for (int i = 0; i < kIncludes; ++i) {
+        const std::string folder = root.str() + "/lib/" + bench::NameOf(kFolderName, 'i') + std::to_string(i);
+        std::filesystem::create_directories(folder);
+        s.IncludeFolders[static_cast<std::size_t>(i)] = folder;
+    }
+    s.SelectedTab = "2";
+    frmConsole console{app};
+    console.Form_Load(store);
+    TextBox& text = console.compile.txtFname;
+    const std::string before = text.text();
+    std::string after = before;
+    after.insert(after.rfind('.'), 1, 'x');
+
+    // A vanished folder shows as vanished at the next keystroke.
+    const std::string gone = s.IncludeFolders[kIncludes - 1];
+    auto names = [&](const std::string& folder) {
+        return console.compile.txtCmdline.text().find(platform.Dialect().QuotePath(folder)) != std::string::npos;
+    };
+    text.SetText(after);
+    const bool shownWhilePresent = names(gone);
+    std::filesystem::remove(gone);
+    text.SetText(before);
+    const bool shownWhenGone = names(gone);
+    std::filesystem::create_directories(gone);
+    if (!shownWhilePresent || shownWhenGone) {
+        state.SkipWithError("a vanished include folder is not shown as vanished at the next keystroke");
+        return;
+    }
+
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        text.SetText(after);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        text.SetText(before);
+    }
+    state.counters["includes"] = kIncludes;
+}
+BENCHMARK(BM_KeystrokeCompileRealPosix)->ArgNames({"name"})->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // What the sequence below must leave behind: the panel as it started.
 struct PlayState {

@@ -53,17 +53,23 @@ check() {  # name value limit unit
   fi
 }
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$out/startup.txt"; }
-for ws in offscreen xvfb; do
-  printf 'info  %-48s %10s   min %s / median %s / max %s\n' "start-up ratio of each pair, $ws" "" \
-    "$(figure startup.$ws.ratio.min)" "$(figure startup.$ws.ratio.median)" "$(figure startup.$ws.ratio.max)"
-  check "start-up time, program / minimal, $ws (median)" "$(figure startup.$ws.ratio.median)" 1.25 "x"
-  check "start-up time, ratio of the medians, $ws" "$(figure startup.$ws.ratio_of_medians)" 1.25 "x"
+# The start-up budget holds on a real X server, where users run the program;
+# offscreen (no window frame, no icon, no server) is shown beside it.
+for ws in xvfb offscreen; do
+  printf 'info  %-48s   min %s / median %s / max %s (ratio of the medians %s)\n' \
+    "start-up, program / minimal, each pair, $ws" "$(figure startup.$ws.ratio.min)" \
+    "$(figure startup.$ws.ratio.median)" "$(figure startup.$ws.ratio.max)" "$(figure startup.$ws.ratio_of_medians)"
+done
+check "start-up time, program / minimal, xvfb (median of the pairs)" "$(figure startup.xvfb.ratio.median)" 1.25 "x"
+check "start-up time, ratio of the medians, xvfb" "$(figure startup.xvfb.ratio_of_medians)" 1.25 "x"
+for ws in xvfb offscreen; do
   check "peak memory, program / minimal, $ws" "$(figure memory.$ws.ratio)" 1.25 "x"
 done
 
 # Medians from the benchmark output, in microseconds.
 while IFS=$'\t' read -r name us; do
   case "$name" in
+    BM_KeystrokeCompileRealPosix*) check "$name (real POSIX machine, 21 include folders)" "$us" 100 "us" ;;
     BM_Keystroke*) check "$name" "$us" 20 "us" ;;
     BM_SaveSettings/disk:0/*) check "$name (in memory)" "$us" 2000 "us" ;;
     BM_SaveSettings/disk:1/*) printf 'info  %-48s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;

@@ -50,5 +50,6 @@ else()
   # windows are laid out for the metric-compatible fonts.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xterm | x-terminal-emulator")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebInstalledSize.cmake)
 endif()
 include(CPack)

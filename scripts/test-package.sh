@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the packages, checks the desktop entry and the AppStream metadata,
-# unpacks the .deb into a scratch root and starts the installed program there
+# Builds the packages, checks the desktop entry, the AppStream metadata and
+# the .deb's declared Installed-Size, unpacks the .deb into a scratch root
+# and starts the installed program there
 # (offscreen): it must come up, find its help pages beside itself and keep
 # its settings in the user's own folder when it may not write its own.
 set -euo pipefail
@@ -27,6 +28,15 @@ case "$recommends" in *fonts-liberation2*) ;; *) echo "the package does not reco
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+# The Installed-Size it declares is what its files take (KiB per file rounded
+# up, one for each folder and link), not a file counted twice.
+claimed=$(dpkg-deb -f "$deb" Installed-Size)
+takes=$(find "$root" -mindepth 1 -printf '%y %s\n' |
+  awk '$1 == "f" { k += int(($2 + 1023) / 1024); next } { k += 1 } END { print k }')
+if [ "$claimed" != "$takes" ]; then
+  echo "the package declares Installed-Size $claimed KiB, its files take $takes KiB" >&2
+  exit 1
+fi
 program=$(readlink -f "$root/usr/bin/ombrix")
 folder=$(dirname "$program")
 for page in GettingStarted.htm default.htm examples.htm UsingStd-iLibraryContents.htm SettingUpPFEContents.htm \

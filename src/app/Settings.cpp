@@ -9,15 +9,6 @@
 namespace ombrix {
 namespace {
 
-constexpr const char* kNotFoundMessage =
-    "Settings file not found so using defaults. (Select 'Settings' menu item to change the settings to your "
-    "requirements.)";
-constexpr const char* kUnknownFormatMessage =
-    "The format of your Ombrix settings file is unknown. So default settings will be used. (Select 'Settings' "
-    "menu item to change the settings to your requirements.)";
-constexpr const char* kMigrationMessage =
-    "Your Ombrix settings file is for Beta Release 3. It will be saved in the new format when you close Ombrix.";
-
 std::string* Field(Settings& s, int number) {
     switch (number) {
         case 1: return &s.CompilerPath;

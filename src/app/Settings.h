@@ -78,6 +78,17 @@ inline constexpr const char* kSettingsHeader = "'1.0 Ombril Design Environment'"
 inline constexpr const char* kOldSettingsHeader =
     "'Ombril Development Environment' settings file (format version: 0.4.0)";
 
+// What loading the settings tells the user: no settings file, a file of an
+// unknown format, an older file that will be saved in the new format.
+inline constexpr const char* kNotFoundMessage =
+    "Settings file not found so using defaults. (Select 'Settings' menu item to change the settings to your "
+    "requirements.)";
+inline constexpr const char* kUnknownFormatMessage =
+    "The format of your Ombrix settings file is unknown. So default settings will be used. (Select 'Settings' "
+    "menu item to change the settings to your requirements.)";
+inline constexpr const char* kMigrationMessage =
+    "Your Ombrix settings file is for Beta Release 3. It will be saved in the new format when you close Ombrix.";
+
 struct LoadOptions {
     // A generation restored because ombrix.ini was missing may be put back
     // as ombrix.ini.

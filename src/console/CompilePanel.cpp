@@ -212,4 +212,12 @@ void CompilePanel::btnCompile_Click() {
     if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
 }
 
+void btnModifyIncludes_Click(App& app, CompilePanel& compile) {
+    frmIncludeList list(app, compile.lstInclude);
+    list.List1.items = app.settings.IncludeList();
+    list.List1.selected = -1;
+    app.ui.ShowModal(list, nullptr);
+    compile.BuildCompileScript();
+}
+
 }  // namespace ombrix

@@ -36,8 +36,6 @@ public:
     std::vector<Control*> OptionControls() override;
     std::vector<Control*> CommandControls() override { return {&lblCmdline, &txtCmdline}; }
     void Shown() override { CompilePanelShown(); }
-    void BuildScript() override { BuildCompileScript(); }
-    Button& ActionButton() override { return btnCompile; }
 
     // `found` is the source that the action's checks found (empty when
     // building for the command box alone): the script then names that file.
@@ -60,5 +58,9 @@ private:
 
 // The message for a text editor that is not set or not found.
 std::string EditorNotFoundMessage(const std::string& editorPath);
+
+// The Compile panel's "Modify" button: fills and shows the include-folder
+// list dialog, then rebuilds the Compile script whichever button closed it.
+void btnModifyIncludes_Click(App& app, CompilePanel& compile);
 
 }  // namespace ombrix

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "dialogs/AboutBox.h"
 #include "dialogs/HelpDocuments.h"
 #include "dialogs/SettingsDialogs.h"
 
@@ -110,7 +111,7 @@ void frmConsole::BuildMenus() {
                       help("mnuHelpExample", "Source Code &Examples", HelpItem::Example),
                       help("mnuHelpLibrary", "Using the STD.I &Library", HelpItem::Library),
                       help("mnuHelpPFE", "Installing the P&FE Text Editor", HelpItem::PFE),
-                      separator("mnuHelpSep3"), help("mnuHelpBeta", "C&redits", HelpItem::Beta),
+                      separator("mnuHelpSep3"), help("mnuHelpBeta", "C&redits", HelpItem::Credits),
                       item("mnuHelpAbout", "&About", [this] { mnuHelpAbout_Click(); })}});
 }
 

@@ -20,7 +20,6 @@ public:
     CheckBox& HideBox() override { return chkHideE; }
     std::vector<Control*> OptionControls() override;
     void Shown() override { EditPanelShown(); }
-    Button& ActionButton() override { return btnEdit; }
 
     void EditPanelShown();
     void btnEdit_Click();

@@ -24,10 +24,6 @@ public:
     virtual std::vector<Control*> CommandControls() { return {}; }
     // The on-show adjustment run each time the panel comes into view.
     virtual void Shown() {}
-    // Rebuilds the panel's command script (panels without one do nothing).
-    virtual void BuildScript() {}
-    // The panel's action button.
-    virtual Button& ActionButton() = 0;
 
     App& app() { return app_; }
 

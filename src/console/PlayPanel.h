@@ -64,8 +64,6 @@ public:
     CheckBox& HideBox() override { return chkHideP; }
     std::vector<Control*> OptionControls() override;
     std::vector<Control*> CommandControls() override { return {&lblCmdlineP, &txtCmdlineP}; }
-    void BuildScript() override { BuildPlayScript(); }
-    Button& ActionButton() override { return btnPlay; }
 
     // Rebuilds the script into txtCmdlineP and keeps the game file's stem.
     // `found` is the game file that the action's checks found (empty when

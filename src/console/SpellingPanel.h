@@ -56,8 +56,6 @@ public:
     std::vector<Control*> OptionControls() override;
     std::vector<Control*> CommandControls() override { return {&lblCmdlineS, &txtCmdlineS}; }
     void Shown() override { SpellingPanelShown(); }
-    void BuildScript() override { BuildExtractScript(); }
-    Button& ActionButton() override { return btnExtract; }
 
     // Rebuilds the script in txtCmdlineS from the source name, the options
     // and the program locations, and keeps the source name's parts.
@@ -81,7 +79,6 @@ public:
 
     const ExtractOptions& options() const { return options_; }
     // The parts of the source name as the last build split them.
-    const FileNameParts& fileNameParts() const { return parts_; }
     // Whether the last built script passes every name safely, and the first
     // name that it could not.
     bool scriptSafe() const { return scriptSafe_; }

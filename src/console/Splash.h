@@ -31,8 +31,6 @@ public:
     // Closing the splash any other way (the system's close command) unloads
     // it without a console: with no window left the program ends.
 
-    bool dismissed() const { return dismissed_; }
-
 private:
     void Dismiss();
     bool dismissed_ = false;

@@ -56,7 +56,7 @@ const HelpRow kHelpRows[] = {
     {HelpItem::Example, Viewer::Browser, kPageExamples, nullptr},
     {HelpItem::Library, Viewer::Browser, kPageLibrary, nullptr},
     {HelpItem::PFE, Viewer::Browser, kPageEditor, nullptr},
-    {HelpItem::Beta, Viewer::Browser, kPageCredits, nullptr},
+    {HelpItem::Credits, Viewer::Browser, kPageCredits, nullptr},
 };
 
 }  // namespace

@@ -1,14 +1,14 @@
 #pragma once
-// The Help menu's documents and the About box (frmAbout).
+// The Help menu's documents: the program's own help pages, the Ombril
+// tutorial and manuals, and the viewers that open them.
 #include <string>
 
 #include "app/App.h"
 #include "forms/Controls.h"
-#include "dialogs/AboutBox.h"
 
 namespace ombrix {
 
-enum class HelpItem { Start, Contents, Tutorial, Manual, ManPDF, Example, Library, PFE, Beta };
+enum class HelpItem { Start, Contents, Tutorial, Manual, ManPDF, Example, Library, PFE, Credits };
 
 // The viewers' names in the not-found message (each ends with a blank).
 inline constexpr const char* kBrowserName = "Web Browser program ";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "console/CompilePanel.h"
 #include "platform/ScriptDialect.h"
 
 namespace ombrix {
@@ -167,8 +166,8 @@ void frmIncludeAdd::CancelButton_Click() { Close(); }
 
 // ---------------------------------------------------------------- frmIncludeList
 
-frmIncludeList::frmIncludeList(App& app, CompilePanel& compile)
-    : Form("frmIncludeList"), app_(app), compile_(compile) {
+frmIncludeList::frmIncludeList(App& app, ListBox& shown)
+    : Form("frmIncludeList"), app_(app), shown_(shown) {
     caption = "Include File search list";
     btnAdd.caption = "&Add";
     btnChange.caption = "&Edit";
@@ -276,15 +275,15 @@ void frmIncludeList::btnDown_Click() {
 void frmIncludeList::btnClose_Click() {
     auto& folders = app_.settings.IncludeFolders;
     const auto oldFolders = folders;
-    const auto oldShown = compile_.lstInclude.items;
-    const int oldSelected = compile_.lstInclude.selected;
+    const auto oldShown = shown_.items;
+    const int oldSelected = shown_.selected;
 
-    compile_.lstInclude.items.clear();
-    compile_.lstInclude.selected = -1;
+    shown_.items.clear();
+    shown_.selected = -1;
     const std::size_t count = std::min(List1.items.size(), folders.size());
     for (std::size_t i = 0; i < count; ++i) {
         folders[i] = List1.items[i];
-        compile_.lstInclude.items.push_back(List1.items[i]);
+        shown_.items.push_back(List1.items[i]);
     }
     if (count < folders.size()) folders[count].clear();
 
@@ -293,23 +292,13 @@ void frmIncludeList::btnClose_Click() {
         // the record and the Compile panel go back to it, and the dialog stays
         // open with the user's list, so Close can be tried again.
         folders = oldFolders;
-        compile_.lstInclude.items = oldShown;
-        compile_.lstInclude.selected = oldSelected;
+        shown_.items = oldShown;
+        shown_.selected = oldSelected;
         return;
     }
     Close();
 }
 
 void frmIncludeList::btnCancel_Click() { Close(); }
-
-// ---------------------------------------------------------------- Compile panel
-
-void btnModifyIncludes_Click(App& app, CompilePanel& compile) {
-    frmIncludeList list(app, compile);
-    list.List1.items = app.settings.IncludeList();
-    list.List1.selected = -1;
-    app.ui.ShowModal(list, nullptr);
-    compile.BuildCompileScript();
-}
 
 }  // namespace ombrix

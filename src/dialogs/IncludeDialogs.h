@@ -9,7 +9,6 @@
 
 namespace ombrix {
 
-class CompilePanel;
 class frmIncludeList;
 
 // Shown when Add is pressed while the list already holds as many folders as
@@ -62,7 +61,9 @@ private:
 
 class frmIncludeList : public Form {
 public:
-    frmIncludeList(App& app, CompilePanel& compile);
+    // `shown` is the Compile panel's list of include folders, which OK
+    // fills from the saved list.
+    frmIncludeList(App& app, ListBox& shown);
 
     ListBox List1{"List1"};
     Button btnAdd{"btnAdd"};
@@ -90,11 +91,7 @@ private:
     void Move(int from, int to);
 
     App& app_;
-    CompilePanel& compile_;
+    ListBox& shown_;
 };
-
-// The Compile panel's "Modify" button: fills and shows the list dialog, then
-// rebuilds the Compile script whichever button closed it.
-void btnModifyIncludes_Click(App& app, CompilePanel& compile);
 
 }  // namespace ombrix

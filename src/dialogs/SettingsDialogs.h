@@ -13,34 +13,6 @@
 
 namespace ombrix {
 
-// A control array with fixed, not always contiguous indexes; the control of
-// index i is named "name(i)".
-template <class C>
-class ControlArray {
-public:
-    explicit ControlArray(std::string name) : name_(std::move(name)) {}
-    ControlArray(const ControlArray&) = delete;
-    ControlArray& operator=(const ControlArray&) = delete;
-
-    C& Add(int index) {
-        auto& slot = items_[index];
-        if (!slot) slot = std::make_unique<C>(name_ + "(" + std::to_string(index) + ")");
-        return *slot;
-    }
-    C& operator[](int index) { return *items_.at(index); }
-    const C& operator[](int index) const { return *items_.at(index); }
-    bool Has(int index) const { return items_.count(index) != 0; }
-    std::vector<int> indexes() const {
-        std::vector<int> out;
-        for (const auto& [i, c] : items_) out.push_back(i);
-        return out;
-    }
-
-private:
-    std::string name_;
-    std::map<int, std::unique_ptr<C>> items_;
-};
-
 // What the two location dialogs share: rows of Label1(i), txtFname(i) and
 // btnBrowse(i), and the Cancel and OK buttons.
 class LocationsDialog : public Form {
@@ -59,11 +31,8 @@ public:
     void OKButton_Click();
     void CancelButton_Click();
 
-    // The settings field that row `index` edits, and its chooser's title and
-    // filter.
+    // The settings field that row `index` edits.
     std::string& FieldOf(int index) const;
-    const std::string& BrowseTitle(int index) const { return rows_.at(index).title; }
-    const std::string& BrowseFilter(int index) const { return rows_.at(index).filter; }
 
 protected:
     struct Row {

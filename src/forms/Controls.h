@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ombrix {
@@ -170,6 +171,45 @@ private:
     bool ticked_ = false;
 };
 
+// A control array with fixed, not always contiguous indexes; the control of
+// index i is named "name(i)".
+template <class C>
+class ControlArray {
+public:
+    explicit ControlArray(std::string name) : name_(std::move(name)) {}
+    ControlArray(const ControlArray&) = delete;
+    ControlArray& operator=(const ControlArray&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Adds the control with this index (its constructor gets its name and
+    // then `more`); an index already there keeps its control.
+    template <class... More>
+    C& Add(int index, More&&... more) {
+        auto& slot = items_[index];
+        if (!slot) slot = std::make_unique<C>(name_ + "(" + std::to_string(index) + ")", std::forward<More>(more)...);
+        return *slot;
+    }
+    C& operator[](int index) { return *items_.at(index); }
+    const C& operator[](int index) const { return *items_.at(index); }
+    bool Has(int index) const { return items_.count(index) != 0; }
+    std::vector<int> indexes() const {
+        std::vector<int> out;
+        for (const auto& [i, c] : items_) out.push_back(i);
+        return out;
+    }
+    // The controls in index order.
+    std::vector<C*> all() const {
+        std::vector<C*> out;
+        for (const auto& [i, c] : items_) out.push_back(c.get());
+        return out;
+    }
+
+private:
+    std::string name_;
+    std::map<int, std::unique_ptr<C>> items_;
+};
+
 class OptionGroup;
 
 class OptionButton : public Control {
@@ -190,29 +230,25 @@ private:
 // A control array of option buttons with fixed, not always contiguous indexes.
 class OptionGroup {
 public:
-    explicit OptionGroup(std::string name) : name_(std::move(name)) {}
+    explicit OptionGroup(std::string name) : buttons_(std::move(name)) {}
     OptionGroup(const OptionGroup&) = delete;
     OptionGroup& operator=(const OptionGroup&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return buttons_.name(); }
 
     // Adds the button with this index; `name()(index)` is its control name.
-    OptionButton& Add(int index) {
-        auto [it, inserted] = buttons_.try_emplace(index, nullptr);
-        if (inserted) it->second = std::make_unique<OptionButton>(name_ + "(" + std::to_string(index) + ")", this, index);
-        return *it->second;
-    }
-    OptionButton& operator[](int index) { return *buttons_.at(index); }
-    const OptionButton& operator[](int index) const { return *buttons_.at(index); }
-    bool Has(int index) const { return buttons_.count(index) != 0; }
+    OptionButton& Add(int index) { return buttons_.Add(index, this, index); }
+    OptionButton& operator[](int index) { return buttons_[index]; }
+    const OptionButton& operator[](int index) const { return buttons_[index]; }
+    bool Has(int index) const { return buttons_.Has(index); }
 
     // The selected index, or -1 when none is.
     int selectedIndex() const {
-        for (const auto& [i, b] : buttons_)
-            if (b->selected_) return i;
+        for (const OptionButton* b : buttons_.all())
+            if (b->selected_) return b->index();
         return -1;
     }
-    bool IsSelected(int index) const { return Has(index) && buttons_.at(index)->selected_; }
+    bool IsSelected(int index) const { return Has(index) && buttons_[index].selected_; }
 
     // From code: select this button (the others become unselected) and run
     // its click operation at once.
@@ -223,29 +259,24 @@ public:
     // A user's click: as Select, also when the button is already selected;
     // a disabled button takes no input.
     void UserClick(int index) {
-        if (!Has(index) || !buttons_.at(index)->enabled) return;
+        if (!Has(index) || !buttons_[index].enabled) return;
         Select(index);
     }
     // Clear a button; runs nothing.
     void Clear(int index) {
-        if (Has(index)) buttons_.at(index)->selected_ = false;
+        if (Has(index)) buttons_[index].selected_ = false;
     }
     // Design-time selection; runs nothing.
     void SetSelectedQuietly(int index) {
-        for (auto& [i, b] : buttons_) b->selected_ = (i == index);
+        for (OptionButton* b : buttons_.all()) b->selected_ = (b->index() == index);
     }
 
-    std::vector<OptionButton*> buttons() const {
-        std::vector<OptionButton*> out;
-        for (const auto& [i, b] : buttons_) out.push_back(b.get());
-        return out;
-    }
+    std::vector<OptionButton*> buttons() const { return buttons_.all(); }
 
     std::function<void(int)> onClick;
 
 private:
-    std::string name_;
-    std::map<int, std::unique_ptr<OptionButton>> buttons_;
+    ControlArray<OptionButton> buttons_;
 };
 
 class ListBox : public Control {

@@ -14,7 +14,6 @@ class Status {
 public:
     Status() = default;
     Status(Failure f) : failed_(true), description_(std::move(f.description)) {}
-    static Status Ok() { return {}; }
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const std::string& description() const { return description_; }

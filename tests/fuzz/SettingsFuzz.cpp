@@ -8,24 +8,15 @@
 #include <string>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/App.h"
 #include "console/Console.h"
 
 using namespace ombrix;
+using ombrix::test::MemoryStore;
 
 namespace {
-
-class MemoryStore : public GeometryStore {
-public:
-    std::optional<std::string> Read(const std::string&, const std::string& key) const override {
-        auto it = values.find(key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string&, const std::string& key, const std::string& value) override { values[key] = value; }
-    std::map<std::string, std::string> values;
-};
 
 // Number fields: an empty text and "0" mean the same.
 Settings Normalized(Settings s) {
@@ -63,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     App windowApp{fake, windowUi};
     windowApp.settings = second;
     MemoryStore store;
-    store.values["MainLeft"] = bytes.substr(0, 8);
+    store.Write("Settings", "MainLeft", bytes.substr(0, 8));
     {
         frmConsole console{windowApp};
         console.Form_Load(store);

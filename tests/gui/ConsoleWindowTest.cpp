@@ -41,6 +41,11 @@ using namespace ombrix::gui;
 namespace {
 
 using guitest::Pump;
+// These tests send their input to the widgets themselves, so a dialog need
+// not be the active window first.
+void WhenModal(const QString& name, std::function<void(QWidget*)> action) {
+    guitest::WhenModal(name, std::move(action), 5000, false);
+}
 
 void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -64,34 +69,11 @@ void Click(QWidget* w) {
     Pump();
 }
 
-// Runs `action` on the modal window named `name` as soon as it is up. These
-// tests send their input to the widgets themselves, so the dialog need not
-// be the active window first, as guitest::WhenModal waits for.
-void WhenModal(const QString& name, std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
+// The shared sample with the Compile panel's options hidden, the Spelling
+// panel in view and all 21 include folders set.
 Settings SampleSettings(const std::string& folder) {
-    Settings s;
-    ApplyDefaultSettings(s, false);
-    s.EditFile = folder + "/edit.omb";
-    s.CompileFile = folder + "/my game.omb";
-    s.PlayFile = folder + "/mygame.ocd";
-    s.ExtractFile = folder + "/words.omb";
-    s.HideEdit = "0";
+    Settings s = guitest::SampleSettings(folder);
     s.HideCompile = "1";
-    s.HidePlay = "0";
-    s.HideExtract = "0";
-    s.PlayerChoice = "1";
     s.SelectedTab = "4";
     for (int i = 0; i < kIncludeSlots; ++i) s.IncludeFolders[i] = folder + "/lib" + std::to_string(i);
     return s;
@@ -534,7 +516,7 @@ TEST(TextFits, EveryVisibleCaptionFitsItsControlInItsOwnWindow) {
     forms.push_back(std::make_unique<frmSettings2>(app));
     forms.push_back(std::make_unique<frmAbout>(app));
     frmConsole console(app);
-    auto includes = std::make_unique<frmIncludeList>(app, console.compile);
+    auto includes = std::make_unique<frmIncludeList>(app, console.compile.lstInclude);
     includes->List1.items = {"/usr/local/lib/ombril"};
     forms.push_back(std::make_unique<frmIncludeAdd>(app, *includes));
     forms.push_back(std::move(includes));

@@ -51,16 +51,19 @@ inline bool Activate(QWidget* w) {
     return QTest::qWaitForWindowActive(w, 2000);
 }
 
-// Runs `action` on the modal window named `name` as soon as it is the
-// active modal window. Fails the test if it does not come up in time.
-inline void WhenModal(const QString& name, std::function<void(QWidget*)> action, int timeoutMs = 5000) {
+// Runs `action` on the modal window named `name` as soon as it is up; with
+// `mustBeActive`, only once it is also the active window (as it must be for
+// input sent through the window system). Fails the test if it does not come
+// up in time.
+inline void WhenModal(const QString& name, std::function<void(QWidget*)> action, int timeoutMs = 5000,
+                      bool mustBeActive = true) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action, clock, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action, clock, timeoutMs, mustBeActive] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->objectName() == name && modal->isActiveWindow()) {
+        if (modal && modal->objectName() == name && (!mustBeActive || modal->isActiveWindow())) {
             timer->stop();
             timer->deleteLater();
             action(modal);

@@ -74,17 +74,11 @@ KeyOwners KnownFor(const std::string& window) {
 
 bool Duplicated(const std::string& window, char key) { return KnownFor(window).count(key) != 0; }
 
-bool Focusable(const Control& c) {
-    switch (c.kind()) {
-        case ControlKind::TextBox:
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::OptionButton:
-        case ControlKind::ListBox:
-        case ControlKind::DriveList:
-        case ControlKind::FolderTree: return true;
-        default: return false;
-    }
+// Whether Tab can stop at the control: its widget takes focus from the
+// keyboard.
+bool TakesTab(const FormView& view, const Control& c) {
+    const QWidget* w = view.WidgetFor(&c);
+    return w && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
 bool Usable(const Control& c) {
@@ -96,11 +90,12 @@ bool Usable(const Control& c) {
 // The controls Tab should stop at, in the form's order: every usable input
 // control, and in an option group only its selected option (its first
 // usable one when none is selected).
-std::vector<std::string> TabStops(const Form& form) {
+std::vector<std::string> TabStops(const FormView& view) {
+    const Form& form = view.form();
     std::vector<std::string> out;
     std::map<const OptionGroup*, std::size_t> groupStop;
     for (const Control* c : form.controls()) {
-        if (!Focusable(*c) || !Usable(*c)) continue;
+        if (!TakesTab(view, *c) || !Usable(*c)) continue;
         if (c->kind() == ControlKind::OptionButton) {
             const auto* option = static_cast<const OptionButton*>(c);
             auto [it, first] = groupStop.try_emplace(&option->group(), out.size());
@@ -140,7 +135,7 @@ std::string FocusName(const FormView& view, QWidget* tabs) {
 // Walks Tab from the first stop once round and back with Shift+Tab; gives
 // the stops met, starting with the first.
 void ExpectTabCycle(const FormView& view, QWidget* window, QWidget* tabs, std::vector<std::string> want) {
-    const std::vector<std::string> stops = TabStops(view.form());
+    const std::vector<std::string> stops = TabStops(view);
     ASSERT_FALSE(stops.empty());
     view.WidgetFor(view.form().Find(stops.front()))->setFocus(Qt::TabFocusReason);
     std::vector<std::string> forward{FocusName(view, tabs)};
@@ -223,7 +218,7 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
             case ControlKind::Label: {
                 const auto& all = form.controls();
                 auto it = std::find(all.begin(), all.end(), c);
-                auto next = std::find_if(it, all.end(), [](const Control* x) { return Focusable(*x); });
+                auto next = std::find_if(it, all.end(), [&](const Control* x) { return TakesTab(view, *x); });
                 if (next == all.end()) continue;  // nothing to focus: the caption is plain text
                 Key(window, QtKeyOf(key), Qt::AltModifier);
                 EXPECT_EQ(QApplication::focusWidget(), view.WidgetFor(*next));
@@ -266,7 +261,7 @@ struct Dialogs {
 TEST(KeyboardAccess, EveryDialogTabsThroughItsInputsAndItsAccessKeysWork) {
     Dialogs d;
     frmConsole console(d.app);
-    frmIncludeList list(d.app, console.compile);
+    frmIncludeList list(d.app, console.compile.lstInclude);
     list.List1.items = {"/home/author/lib", "/home/author/include"};
     std::vector<std::unique_ptr<Form>> forms;
     forms.push_back(std::make_unique<frmSettings>(d.app));
@@ -280,7 +275,7 @@ TEST(KeyboardAccess, EveryDialogTabsThroughItsInputsAndItsAccessKeysWork) {
         SCOPED_TRACE(form->name());
         ShownDialog shown(*form, d.hub);
         EXPECT_EQ(Duplicates(Captions(*form)), KnownFor(form->name()));
-        ExpectTabCycle(shown.dialog.view(), &shown.dialog, nullptr, TabStops(*form));
+        ExpectTabCycle(shown.dialog.view(), &shown.dialog, nullptr, TabStops(shown.dialog.view()));
         if (form != forms[3].get()) {  // the folder dialog has no access keys
             ExpectAltKeysReachTheirControls(shown.dialog.view(), &shown.dialog, form->name(), d.hub);
         }
@@ -288,7 +283,7 @@ TEST(KeyboardAccess, EveryDialogTabsThroughItsInputsAndItsAccessKeysWork) {
     // With an item selected the list's item buttons join the walk.
     d.hub.Route([&] { list.List1.UserSelect(1); });
     ShownDialog shown(list, d.hub);
-    const auto stops = TabStops(list);
+    const auto stops = TabStops(shown.dialog.view());
     EXPECT_NE(std::find(stops.begin(), stops.end(), "btnDelete"), stops.end());
     ExpectTabCycle(shown.dialog.view(), &shown.dialog, nullptr, stops);
     ExpectAltKeysReachTheirControls(shown.dialog.view(), &shown.dialog, list.name(), d.hub);
@@ -338,7 +333,7 @@ TEST_F(ConsoleKeyboardTest, EveryPanelTabsThroughItsInputsAndItsAccessKeysWork) 
         for (auto& named : Captions(panel)) captions.push_back(named);
         EXPECT_EQ(Duplicates(captions), KnownFor(panel.name()));
         // The tab strip is the one stop outside the panel.
-        auto want = TabStops(panel);
+        auto want = TabStops(window().panelView(i));
         want.push_back("tab strip");
         ExpectTabCycle(window().panelView(i), &window(), window().tabs(), want);
         ExpectAltKeysReachTheirControls(window().panelView(i), &window(), panel.name(), program->hub);

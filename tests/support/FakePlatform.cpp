@@ -167,7 +167,8 @@ std::string FakePlatform::ShortPathName(const std::string& path) const {
     auto it = shortNames.find(path);
     if (it != shortNames.end()) return it->second;
     std::string p = Resolve(path);
-    if (files.count(p) != 0 || folders.count(p) != 0) return kind_ == Kind::Posix ? path : path;
+    // Without a short form of its own, an existing path is its own short form.
+    if (files.count(p) != 0 || folders.count(p) != 0) return path;
     return {};
 }
 

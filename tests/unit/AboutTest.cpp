@@ -5,6 +5,7 @@
 
 #include "FakePlatform.h"
 #include "RecordingUi.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/HelpDocuments.h"
 
 using namespace ombrix;

@@ -63,7 +63,7 @@ TEST(HelpDocuments, EachItemStartsItsViewerWithItsDocument) {
          "'/usr/bin/browser' '/opt/ombrix/UsingStd-iLibraryContents.htm'"},
         {HelpItem::PFE, R"("C:\Web\browser.exe" "C:\Apps\Design\SettingUpPFEContents.htm")",
          "'/usr/bin/browser' '/opt/ombrix/SettingUpPFEContents.htm'"},
-        {HelpItem::Beta, R"("C:\Web\browser.exe" "C:\Apps\Design\credits.htm")",
+        {HelpItem::Credits, R"("C:\Web\browser.exe" "C:\Apps\Design\credits.htm")",
          "'/usr/bin/browser' '/opt/ombrix/credits.htm'"},
     };
     for (auto kind : {FakePlatform::Kind::Windows, FakePlatform::Kind::Posix}) {
@@ -91,7 +91,7 @@ TEST(HelpDocuments, MissingViewerIsReportedAndNothingStarts) {
         {"empty browser", HelpItem::Start, "", "-", false, "Web Browser program  not found. Please correct program location in Settings menu."},
         {"empty browser, configured page", HelpItem::Manual, "", "-", false,
          "Web Browser program  not found. Please correct program location in Settings menu."},
-        {"browser not on disk", HelpItem::Beta, "C:\\Web\\gone.exe", "-", false, "Web Browser program C:\\Web\\gone.exe" + kNotFound},
+        {"browser not on disk", HelpItem::Credits, "C:\\Web\\gone.exe", "-", false, "Web Browser program C:\\Web\\gone.exe" + kNotFound},
         {"only the browser set: PDF item", HelpItem::ManPDF, "-", "", false, "Acrobat Reader program " + kNotFound},
         {"Acrobat not on disk", HelpItem::ManPDF, "-", "C:\\Acrobat\\missing.exe", false,
          "Acrobat Reader program C:\\Acrobat\\missing.exe" + kNotFound},

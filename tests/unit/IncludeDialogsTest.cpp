@@ -135,7 +135,7 @@ TEST_F(IncludeListTest, UpDownAndDeleteMoveTheSelection) {
         SCOPED_TRACE((c.button == &frmIncludeList::btnUp ? "Up on " : c.button == &frmIncludeList::btnDown ? "Down on "
                                                                                                          : "Delete on ") +
                      std::to_string(c.select));
-        frmIncludeList list(app, compile);
+        frmIncludeList list(app, compile.lstInclude);
         list.List1.items = {"a", "b", "c"};
         list.List1.UserSelect(c.select);
         EXPECT_TRUE(ItemButtonsEnabled(list));
@@ -148,7 +148,7 @@ TEST_F(IncludeListTest, UpDownAndDeleteMoveTheSelection) {
 }
 
 TEST_F(IncludeListTest, EditReplacesTheSelectedItemInPlace) {
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
     list.List1.items = {"c:\\lib", "d:\\inc", "c:\\ombril\\std"};
     list.List1.UserSelect(1);
     OnFolder([&](frmIncludeAdd& add) {
@@ -280,7 +280,7 @@ TEST_F(IncludeListTest, AddIsRefusedWhenTheListIsFull) {
 }
 
 TEST_F(IncludeListTest, AnEmptyFolderNameIsRefused) {
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
     list.List1.items = {"c:\\lib"};
     for (const char* name : {"", "   "}) {
         SCOPED_TRACE(std::string("name '") + name + "'");
@@ -355,7 +355,7 @@ TEST_F(IncludeListTest, FailedSaveKeepsTheListOpenAndTheOldListInPlace) {
 }
 
 TEST_F(IncludeListTest, FormsAreCompleteForTheRenderer) {
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
     frmIncludeAdd add(app, list);
     EXPECT_EQ(add.caption, "Add or Edit Include folder");
     EXPECT_EQ(add.Label1.caption, "Folder Name");
@@ -411,7 +411,7 @@ TEST_P(FolderShowTest, OpeningShowsTheNamedFolderOrFallsBack) {
         platform.folders.insert(f);
     App app{platform, ui};
     CompilePanel compile{app};
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
 
     frmIncludeAdd add(app, list);
     add.txtFolder.SetText(c.folder);
@@ -467,7 +467,7 @@ TEST(FolderDialog, PickingADriveMovesTheTreeUnlessTheDriveIsNotReady) {
     for (const char* f : {"c:\\", "c:\\lib", "d:\\"}) platform.folders.insert(f);
     App app{platform, ui};
     CompilePanel compile{app};
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
     frmIncludeAdd add(app, list);
     ASSERT_EQ(add.Drive1.drive, "c:");
 

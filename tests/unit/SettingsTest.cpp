@@ -28,14 +28,9 @@ std::vector<std::string> Temps(const FakePlatform& fake) {
     return out;
 }
 
-const char* kNotFound =
-    "Settings file not found so using defaults. (Select 'Settings' menu item to change the settings to your "
-    "requirements.)";
-const char* kUnknown =
-    "The format of your Ombrix settings file is unknown. So default settings will be used. (Select 'Settings' "
-    "menu item to change the settings to your requirements.)";
-const char* kMigration =
-    "Your Ombrix settings file is for Beta Release 3. It will be saved in the new format when you close Ombrix.";
+const std::string kNotFound = kNotFoundMessage;
+const std::string kUnknown = kUnknownFormatMessage;
+const std::string kMigration = kMigrationMessage;
 
 std::string Lines(std::initializer_list<std::string> lines, const char* end = "\r\n") {
     std::string out;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "console/Console.h"
 #include "win32gui/ConsoleWindow.h"
@@ -17,19 +18,7 @@
 namespace ombrix::win32 {
 namespace {
 
-// Geometry values in memory.
-class MemoryStore : public GeometryStore {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-        auto it = values.find(section + "/" + key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-};
+using test::MemoryStore;
 
 class Win32ConsoleTest : public ::testing::Test {
 protected:
