@@ -310,7 +310,7 @@ TEST_F(IncludeListTest, AnEmptyFolderNameIsRefused) {
 // A folder name with a line break would shift the settings file: typed or
 // pasted it is refused at once, and one picked in the tree is refused at OK.
 TEST_F(IncludeListTest, AFolderNameWithALineBreakIsRefused) {
-    frmIncludeList list(app, compile);
+    frmIncludeList list(app, compile.lstInclude);
     list.List1.items = {"c:\\lib"};
     bool typedRefused = false, stayedOpen = false;
     OnFolder([&](frmIncludeAdd& add) {
