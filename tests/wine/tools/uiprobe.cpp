@@ -6,6 +6,9 @@
 //
 //   uiprobe top                       visible top-level windows
 //   uiprobe wait TITLE MS             waits for a visible top-level window
+//   uiprobe find TEXT MS              waits for a visible top-level window
+//                                     holding a control with that text
+//   uiprobe tabs HWND                 a tab control's count and selection
 //   uiprobe gone HWND MS              waits until a window is gone or hidden
 //   uiprobe tree HWND                 the window and all its descendants
 //   uiprobe focus HWND                the focus and active window of its thread
@@ -138,6 +141,59 @@ int Wait(const std::string& title, DWORD ms) {
     }
 }
 
+struct Holder {
+    std::string text;
+    bool found = false;
+};
+
+BOOL CALLBACK HasText(HWND w, LPARAM data) {
+    auto* holder = reinterpret_cast<Holder*>(data);
+    if (TextOf(w) == holder->text) {
+        holder->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct TopSearch {
+    std::string text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindHolder(HWND w, LPARAM data) {
+    auto* search = reinterpret_cast<TopSearch*>(data);
+    if (!::IsWindowVisible(w)) return TRUE;
+    Holder holder{search->text};
+    ::EnumChildWindows(w, HasText, reinterpret_cast<LPARAM>(&holder));
+    if (holder.found) {
+        search->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Find(const std::string& text, DWORD ms) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        TopSearch search{text};
+        ::EnumWindows(FindHolder, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            std::printf("%llx\n", static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(search.found)));
+            return 0;
+        }
+        if (::GetTickCount() - start > ms) return 1;
+        ::Sleep(50);
+    }
+}
+
+int Tabs(HWND w) {
+    DWORD_PTR count = 0, selected = 0;
+    if (!::SendMessageTimeoutA(w, TCM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return 1;
+    ::SendMessageTimeoutA(w, TCM_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
+    std::printf("%ld\t%ld\n", static_cast<long>(count), static_cast<long>(static_cast<LRESULT>(selected)));
+    return 0;
+}
+
 int Gone(HWND w, DWORD ms) {
     const DWORD start = ::GetTickCount();
     while (::IsWindow(w) && ::IsWindowVisible(w)) {
@@ -219,6 +275,8 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "top") return ::EnumWindows(PrintTop, 0), 0;
     if (command == "wait" && argc == 4) return Wait(argv[2], static_cast<DWORD>(std::atol(argv[3])));
+    if (command == "find" && argc == 4) return Find(argv[2], static_cast<DWORD>(std::atol(argv[3])));
+    if (command == "tabs" && argc == 3) return Tabs(ParseWindow(argv[2]));
     if (command == "gone" && argc == 4) return Gone(ParseWindow(argv[2]), static_cast<DWORD>(std::atol(argv[3])));
     if (command == "tree" && argc == 3) {
         const HWND w = ParseWindow(argv[2]);
