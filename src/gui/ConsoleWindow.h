@@ -19,11 +19,6 @@ class QAction;
 
 namespace ombrix::gui {
 
-// Where a window of this outer size goes: its place when enough of its top
-// edge lies on one of the screens, else centred on the first screen. The
-// size is brought up to `minimum` first.
-QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens);
-
 // A Qt key as the console's key handler counts keys (0 for keys it has no code for).
 int KeyCodeOf(int qtKey);
 int ShiftStateOf(Qt::KeyboardModifiers modifiers, int qtKey);
@@ -36,7 +31,8 @@ public:
     void Refresh() override;
     // Places the window from the model's geometry (after Form_Load).
     void ApplyGeometry();
-    // The window's outer position and size in twips.
+    // The window's outer position and size in twips, as stored: a value the
+    // user has not changed since ApplyGeometry is the stored one, exactly.
     Rect GeometryTwips() const;
 
     frmConsole& model() { return model_; }
@@ -61,6 +57,7 @@ private:
     frmConsole& model_;
     ViewHub& hub_;
     GeometryStore& store_;
+    view::StoredGeometry stored_;
     QTabWidget* tabs_ = nullptr;
     std::array<QWidget*, 4> containers_{};
     std::array<QWidget*, 4> frames_{};
