@@ -30,14 +30,14 @@ wine_gui_start "$work"
 # Notepad's stand-in first on the search path of the programs Wine starts.
 export WINEPATH
 WINEPATH=$(winepath -w "$root/build-win/tools/notepad")
-export OMBRIX_WIN_BUILD="$root/build-win" TMPDIR="$work"
+export OMBRIX_WIN_BUILD="$root/build-win" TMPDIR="$work" OMBRIX_WINGUI_SHOTS="$root/build-wingui/failures"
+rm -rf build-wingui/failures
 
 echo "== Windows GUI: the program driven under Wine"
 status=0
-timeout 900 build-wingui/tests/wingui/ombrix_wingui_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*' </dev/null || status=$?
+timeout 900 build-wingui/ombrix_wingui_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*' </dev/null || status=$?
 if [ "$status" -ne 0 ]; then
-  import -window root "$root/build-wingui/failure.png" 2>/dev/null || true
-  echo "screen at the end: build-wingui/failure.png"
+  echo "the screen at each failure: build-wingui/failures/"
   exit "$status"
 fi
 
@@ -49,6 +49,6 @@ unzip -q "$zip" -d "$work/unpacked"
 top=$(ls "$work/unpacked")
 [ "$(echo "$top" | wc -l)" -eq 1 ] || { echo "the package does not unpack into one folder" >&2; exit 1; }
 # The program in the unpacked folder starts and opens its own help page.
-OMBRIX_WIN_PACKAGE="$work/unpacked/$top" timeout 300 build-wingui/tests/wingui/ombrix_wingui_tests \
+OMBRIX_WIN_PACKAGE="$work/unpacked/$top" timeout 300 build-wingui/ombrix_wingui_tests \
   --gtest_color=no --gtest_filter='WinGuiPackageTest.*' </dev/null
 echo "Windows GUI: all passed"

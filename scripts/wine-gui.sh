@@ -25,7 +25,7 @@ wine_gui_start() {
   # A window manager, as users have: without one Wine waits two seconds for
   # the manager's answer each time a window goes, and X focus follows the
   # pointer only.
-  HOME="$work" openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+  HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >/dev/null 2>&1 &
   WINE_GUI_WM=$!
 
   # The prefix, made without a display (no dialogs), then its first server

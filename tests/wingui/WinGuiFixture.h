@@ -4,6 +4,7 @@
 // fields, whether anything at all happened).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -29,8 +30,26 @@ enum IniLine {
     kFirstIncludeLine,
 };
 
+// A number field of the settings file (written with blanks around it).
+inline int Number(const std::string& field) {
+    try {
+        return std::stoi(field);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 class WinGuiTest : public ::testing::Test {
 protected:
+    // A failing test leaves a picture of the screen in OMBRIX_WINGUI_SHOTS.
+    void TearDown() override {
+        const char* shots = std::getenv("OMBRIX_WINGUI_SHOTS");
+        if (!HasFailure() || !shots) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::create_directories(shots);
+        s.Shoot(std::string(shots) + "/" + info->test_suite_name() + "." + info->name() + ".png");
+    }
+
     // The source and game files of the standard settings, the game older
     // than the source, so that Compile asks nothing.
     void MakeGameFiles() {

@@ -44,18 +44,20 @@ TEST_F(WinGuiTest, SplashShowsItsTextsAndOnlyItsDismissalOpensTheConsole) {
 // Window rectangle in pixels for a geometry in twips at 96 dots per inch.
 int Pixels(int twips) { return twips * 96 / 1440; }
 
-TEST_F(WinGuiTest, FirstStartUsesTheDefaultGeometryAndExitKeepsItExactly) {
+TEST_F(WinGuiTest, FirstStartUsesTheDefaultPlaceAndExitStoresTheGeometry) {
     Open();
     const Control window = s.Tree(console).front();
     EXPECT_NEAR(window.left, Pixels(1000), 1);
     EXPECT_NEAR(window.top, Pixels(1000), 1);
-    EXPECT_NEAR(window.right - window.left, Pixels(6500), 1);
-    EXPECT_NEAR(window.bottom - window.top, Pixels(6500), 1);
+    // 6500 by 6500 twips is less than the panels need: the window is made
+    // large enough to show them.
+    EXPECT_GE(window.right - window.left, Pixels(6500));
+    EXPECT_GE(window.bottom - window.top, Pixels(6500));
     Exit();
-    for (const char* name : {"MainLeft", "MainTop", "MainWidth", "MainHeight"}) {
-        const char* expected = std::string(name) == "MainWidth" || std::string(name) == "MainHeight" ? "6500" : "1000";
-        EXPECT_EQ(s.RegistryValue(name), expected) << name;
-    }
+    EXPECT_EQ(s.RegistryValue("MainLeft"), "1000");
+    EXPECT_EQ(s.RegistryValue("MainTop"), "1000");
+    EXPECT_EQ(s.RegistryValue("MainWidth"), std::to_string((window.right - window.left) * 15));
+    EXPECT_EQ(s.RegistryValue("MainHeight"), std::to_string((window.bottom - window.top) * 15));
 }
 
 TEST_F(WinGuiTest, StoredGeometryIsReadBackAtTheNextStart) {
@@ -64,7 +66,7 @@ TEST_F(WinGuiTest, StoredGeometryIsReadBackAtTheNextStart) {
         const char* top;
         const char* width;
         const char* height;
-    } stored{"1515", "1215", "8010", "7005"};
+    } stored{"1515", "1215", "8010", "8505"};
     s.SetRegistryValue("MainLeft", stored.left);
     s.SetRegistryValue("MainTop", stored.top);
     s.SetRegistryValue("MainWidth", stored.width);
@@ -76,7 +78,7 @@ TEST_F(WinGuiTest, StoredGeometryIsReadBackAtTheNextStart) {
         EXPECT_NEAR(window.left, Pixels(1515), 1);
         EXPECT_NEAR(window.top, Pixels(1215), 1);
         EXPECT_NEAR(window.right - window.left, Pixels(8010), 1);
-        EXPECT_NEAR(window.bottom - window.top, Pixels(7005), 1);
+        EXPECT_NEAR(window.bottom - window.top, Pixels(8505), 1);
         Exit();
         // Opened and closed without a move: the values stay as they were,
         // not rounded to whole pixels and back.
@@ -116,10 +118,10 @@ TEST_F(WinGuiTest, FileExitSavesTheFileNamesHideOptionsAndPanel) {
     EXPECT_EQ(lines[kEditFileLine], typed);
     EXPECT_EQ(lines[kCompileFileLine], games + "\\my game.omb");
     EXPECT_EQ(lines[kPlayFileLine], games + "\\my game.ocd");
-    EXPECT_EQ(lines[kHideEditLine], NumberText(1));
-    EXPECT_EQ(lines[kHideCompileLine], NumberText(0));
-    EXPECT_EQ(lines[kPlayerLine], NumberText(1));
-    EXPECT_EQ(lines[kTabLine], NumberText(3));
+    EXPECT_EQ(Number(lines[kHideEditLine]), 1);
+    EXPECT_EQ(Number(lines[kHideCompileLine]), 0);
+    EXPECT_EQ(Number(lines[kPlayerLine]), 1);
+    EXPECT_EQ(Number(lines[kTabLine]), 3);
 }
 
 }  // namespace
