@@ -97,9 +97,11 @@ protected:
 
     // The program's visible top-level windows other than the console.
     std::vector<Control> OtherWindows() const {
+        const auto tree = s.Tree(console);
+        const unsigned long pid = tree.empty() ? 0 : tree.front().pid;
         std::vector<Control> others;
         for (const auto& w : s.TopWindows()) {
-            if (w.hwnd != console && w.right - w.left > 1) others.push_back(w);
+            if (w.hwnd != console && w.pid == pid && w.right - w.left > 1) others.push_back(w);
         }
         return others;
     }
