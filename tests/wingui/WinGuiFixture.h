@@ -122,8 +122,10 @@ protected:
         s.Type(window, text);
     }
 
+    // File > Exit through the menu bar's own key (Alt+F is taken by a box
+    // on the Compile panel).
     void Exit() {
-        s.Keys(console, {"alt+f", "x"});
+        s.Keys(console, {"F10", "Return", "x"});
         ASSERT_TRUE(s.WaitForExit()) << "File > Exit did not end the program";
     }
 
