@@ -17,7 +17,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "gui/Pictures.h"
 
 namespace ombrix::gui {
 
@@ -61,7 +60,6 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(ToQt(model.caption));
-    setWindowIcon(AppIcon());
     const Twips& t = hub_.twips;
 
     BuildMenus();

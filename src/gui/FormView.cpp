@@ -21,7 +21,7 @@
 
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix::gui {
 

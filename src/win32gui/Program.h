@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/App.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "console/Console.h"
 #include "win32gui/ConsoleWindow.h"
 #include "win32gui/FormView.h"

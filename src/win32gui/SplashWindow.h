@@ -3,7 +3,7 @@
 // text on a dark blue ground, the frame in the system's window colour.
 #include <memory>
 
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "win32gui/FormView.h"
 #include "win32gui/Windows.h"
 

@@ -23,7 +23,7 @@
 #include "FakePlatform.h"
 #include "GuiSupport.h"
 #include "RecordingUi.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "dialogs/HelpDocuments.h"
 #include "dialogs/IncludeDialogs.h"
 #include "dialogs/AboutBox.h"
