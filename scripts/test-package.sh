@@ -14,7 +14,15 @@ appstreamcli validate --no-net packaging/org.ombrix.Ombrix.metainfo.xml >/dev/nu
 (cd "$build" && cpack -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$build"/ombrix_*_*.deb | head -n 1)
 tgz=$(ls "$build"/ombrix-*.tar.gz | head -n 1)
-tar -tzf "$tgz" | grep -q "lib/ombrix/GettingStarted.htm"
+# grep reads the whole listing: an early exit would stop tar with SIGPIPE.
+tar -tzf "$tgz" | grep "lib/ombrix/GettingStarted.htm" >/dev/null
+# The package brings what the default settings start and show.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for need in "xdg-utils" "xterm | x-terminal-emulator"; do
+  case ", $depends," in *", $need,"*) ;; *) echo "the package does not depend on $need: $depends" >&2; exit 1 ;; esac
+done
+case "$recommends" in *fonts-liberation2*) ;; *) echo "the package does not recommend fonts-liberation2" >&2; exit 1 ;; esac
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

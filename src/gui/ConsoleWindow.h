@@ -45,6 +45,7 @@ public:
     std::function<void()> onClosed;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -67,6 +68,8 @@ private:
     QTimer clock_;
     bool unloaded_ = false;
     bool closing_ = false;
+    // Whether the frame's size was known when the window was last placed.
+    bool placedWithFrame_ = false;
 };
 
 }  // namespace ombrix::gui
