@@ -4,9 +4,9 @@
 # gui (Qt 6; X server, window manager and platform theme for the tests and
 # screenshots), desktop (what the program's defaults start and show: the
 # xdg-open viewer, a terminal for the scripts, the fonts its windows are
-# laid out for), windows (cross compiler and Wine), windows-gui (X server and
-# input tools for driving the Windows program), fuzz (clang with libFuzzer),
-# bench (benchmark tools), terminals (the terminal programs the script runs
+# laid out for), windows (cross compiler and Wine), windows-gui (X server,
+# window manager and input tools for driving the Windows program under
+# Wine), fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the terminal programs the script runs
 # are tested with, and a window manager), all (everything).
 set -euo pipefail
 
@@ -16,7 +16,7 @@ group_packages() {
     gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file" ;;
     desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
-    windows-gui) echo "xvfb xdotool imagemagick" ;;
+    windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
     terminals) echo "xvfb xauth openbox xdotool x11-utils xterm xfce4-terminal konsole kitty terminology sakura" ;;
