@@ -10,6 +10,7 @@ namespace {
 constexpr DWORD kConsoleStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kConsoleExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 constexpr UINT_PTR kClockTimer = 1;
+constexpr UINT kAddToolTips = WM_APP + 2;  // above kDestroyLater
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     auto* screens = reinterpret_cast<std::vector<view::PixelRect>*>(data);
@@ -76,21 +77,6 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         item.pszText = const_cast<char*>(model_.tbsOptions.tabs[i].caption.c_str());
         SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
-    // Each tab's tool tip, over the tab's own rectangle.
-    tabTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               hub.instance, nullptr);
-    for (std::size_t i = 0; i < model_.tbsOptions.tabs.size(); ++i) {
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = tabs_;
-        tool.uId = i;
-        SendMessageA(tabs_, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tool.rect));
-        tool.lpszText = const_cast<char*>(model_.tbsOptions.tabs[i].toolTip.c_str());
-        SendMessageA(tabTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
@@ -109,17 +95,37 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         const int fx = t.X(panel.clientRect.left), fy = t.Y(panel.clientRect.top);
         const RECT place{t.X(kPanelLeft), t.Y(kPanelTop), t.X(kPanelLeft) + fx + w, t.Y(kPanelTop) + fy + h};
         panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, place, static_cast<int>(i));
-        HWND container = panels_[i]->hwnd();
-        panels_[i]->frame = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, fx, fy, w, h,
-                                            container, nullptr, hub.instance, nullptr);
-        SetWindowPos(container, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        panels_[i]->framePlace = {fx, fy, fx + w, fy + h};
+        SetWindowPos(panels_[i]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         hub_.SetWindow(&panel, hwnd_);
     }
     hub_.SetWindow(&model_, hwnd_);
     hub_.Add(this);
     SetTimer(hwnd_, kClockTimer, 1000, nullptr);
     Layout();
-    Refresh();
+    // The first refresh comes once the form has loaded (Form_Load selects
+    // the panel to show): only that panel's controls are made then.
+}
+
+void ConsoleWindow::AddToolTips() {
+    if (tipsAdded_) return;
+    tipsAdded_ = true;
+    // Each tab's tool tip, over the tab's own rectangle.
+    tabTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               hub_.instance, nullptr);
+    for (std::size_t i = 0; i < model_.tbsOptions.tabs.size(); ++i) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = tabs_;
+        tool.uId = i;
+        SendMessageA(tabs_, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tool.rect));
+        tool.lpszText = const_cast<char*>(model_.tbsOptions.tabs[i].toolTip.c_str());
+        SendMessageA(tabTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    for (auto& p : panels_)
+        if (p->view) p->view->AddToolTips();
 }
 
 ConsoleWindow::~ConsoleWindow() {
@@ -158,14 +164,15 @@ FormView& ConsoleWindow::panelView(int index) {
     PanelContainer& p = *panels_[static_cast<std::size_t>(index)];
     if (!p.view) {
         // A panel's controls are made when it first comes into view.
+        // Tool tips wait until the window has been painted once.
         Panel& panel = *model_.panels()[static_cast<std::size_t>(index)];
-        RECT fr{};
-        GetWindowRect(p.frame, &fr);
-        MapWindowPoints(nullptr, p.hwnd(), reinterpret_cast<POINT*>(&fr), 2);
+        const RECT& fr = p.framePlace;
         p.view = std::make_unique<FormView>(panel, p.hwnd(), hub_, POINT{fr.left, fr.top},
-                                            kFirstControlId + index * kControlIdsPerForm);
-        // The panel's frame lies under everything the panel holds.
-        SetWindowPos(p.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                                            kFirstControlId + index * kControlIdsPerForm, tipsAdded_);
+        // The panel's frame, made last, lies under everything the panel holds.
+        p.frame = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, fr.left,
+                                  fr.top, fr.right - fr.left, fr.bottom - fr.top, p.hwnd(), nullptr, hub_.instance,
+                                  nullptr);
     }
     return *p.view;
 }
@@ -222,6 +229,8 @@ void ConsoleWindow::Show() {
     SetForegroundWindow(hwnd_);
     UpdateWindow(hwnd_);
     if (inView_ >= 0) FocusPanel(inView_, -1);
+    // What is not seen at once (the tool tips) is made after the first paint.
+    PostMessageA(hwnd_, kAddToolTips, 0, 0);
 }
 
 Rect ConsoleWindow::GeometryTwips() const {
@@ -371,6 +380,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
+        case kAddToolTips: AddToolTips(); return 0;
         case WM_TIMER:
             if (wParam == kClockTimer) UpdateClock();
             return 0;

@@ -26,7 +26,8 @@ public:
     PanelContainer(HWND parent, Hub& hub, RECT place, int index);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::unique_ptr<FormView> view;
-    HWND frame = nullptr;  // fraSample1 to fraSample4
+    HWND frame = nullptr;  // fraSample1 to fraSample4, made with the panel's controls
+    RECT framePlace{};
 };
 
 class ConsoleWindow : public Window, public view::Refreshable {
@@ -54,6 +55,8 @@ public:
 
 private:
     void BuildMenus();
+    // The tab strip's and the panels' tool tips.
+    void AddToolTips();
     void UpdateClock();
     void Layout();
     void Unload();
@@ -75,6 +78,7 @@ private:
     FocusKeeper focus_;
     int inView_ = -1;
     bool tabJustChanged_ = false;
+    bool tipsAdded_ = false;
     bool unloaded_ = false;
     bool closing_ = false;
 };

@@ -128,19 +128,27 @@ HWND Hub::WindowOf(const Form* form) const {
 
 // --- form view ---------------------------------------------------------------
 
-FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId)
+FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId, bool withToolTips)
     : form_(form), host_(host), hub_(hub), origin_(origin), firstId_(firstId) {
-    HWND top = GetAncestor(host_, GA_ROOT);
-    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top, nullptr, hub_.instance,
-                            nullptr);
-    if (tips_) SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
     const auto& controls = form_.controls();
     items_.resize(controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        items_[i].control = controls[i];
-        Create(items_[i], firstId_ + static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < controls.size(); ++i) items_[i].control = controls[i];
+    // Labels, lines and pictures lie under the controls that overlap them,
+    // and frames under everything they hold; a label with an access key
+    // keeps its place just before the control that key leads to. A new
+    // window goes under its siblings, so the controls are made in that
+    // order: the rest, then the lower labels, then the frames.
+    auto layer = [](const Control& c) {
+        const ControlKind k = c.kind();
+        if (k == ControlKind::Frame) return 2;
+        if ((k == ControlKind::Label && !view::AccessKey(c.caption)) || k == ControlKind::Line ||
+            k == ControlKind::Picture)
+            return 1;
+        return 0;
+    };
+    for (int l = 0; l < 3; ++l)
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (layer(*items_[i].control) == l) Create(items_[i], firstId_ + static_cast<int>(i));
     // For tests that drive the program: which id each control has.
     if (const char* map = std::getenv("OMBRIX_CONTROL_MAP"); map && *map) {
         if (std::FILE* f = std::fopen(map, "a")) {
@@ -153,20 +161,39 @@ FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId)
             std::fclose(f);
         }
     }
-    // Labels, lines and pictures lie under the controls that overlap them,
-    // and frames under everything they hold. A label with an access key
-    // keeps its place just before the control that key leads to.
-    auto lower = [](HWND w) { SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); };
-    for (Item& item : items_) {
-        const ControlKind k = item.control->kind();
-        if ((k == ControlKind::Label && !view::AccessKey(item.control->caption)) || k == ControlKind::Line ||
-            k == ControlKind::Picture)
-            lower(item.hwnd);
-    }
-    for (Item& item : items_)
-        if (item.control->kind() == ControlKind::Frame) lower(item.hwnd);
     hub_.Add(this);
     Refresh();
+    if (withToolTips) AddToolTips();
+}
+
+void FormView::AddToolTips() {
+    if (tips_) return;
+    HWND top = GetAncestor(host_, GA_ROOT);
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top, nullptr, hub_.instance,
+                            nullptr);
+    if (!tips_) return;
+    SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    for (const Item& item : items_) {
+        if (!item.hwnd) continue;
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = host_;
+        tool.uId = reinterpret_cast<UINT_PTR>(item.hwnd);
+        tool.lpszText = const_cast<char*>(item.control->toolTip.c_str());
+        SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void FormView::SetTip(const Item& item) {
+    if (!tips_) return;
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = host_;
+    tool.uId = reinterpret_cast<UINT_PTR>(item.hwnd);
+    tool.lpszText = const_cast<char*>(item.control->toolTip.c_str());
+    SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 FormView::~FormView() {
@@ -254,6 +281,14 @@ void FormView::Create(Item& item, int id) {
                          &static_cast<const OptionButton*>(before)->group() == &static_cast<OptionButton&>(c).group();
     }
     if (!continuesGroup) style |= WS_GROUP;
+    // Shown and enabled as the model has it from the start.
+    bool visible = true, enabled = true;
+    for (const Control* p = &c; p; p = p->parent) {
+        visible = visible && p->visible;
+        enabled = enabled && p->enabled;
+    }
+    if (visible) style |= WS_VISIBLE;
+    if (!enabled) style |= WS_DISABLED;
 
     const POINT at = OriginOf(&c);
     const view::Twips& t = hub_.twips;
@@ -261,16 +296,6 @@ void FormView::Create(Item& item, int id) {
     const int w = t.X(c.rect.width), h = t.Y(c.rect.height) + extraHeight;
     item.hwnd = CreateWindowExA(exStyle, cls, "", style, x, y, w, h, host_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hub_.instance, nullptr);
-    SetWindowTextA(item.hwnd, "");
-    if (tips_ && item.hwnd) {
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = host_;
-        tool.uId = reinterpret_cast<UINT_PTR>(item.hwnd);
-        tool.lpszText = const_cast<char*>("");
-        SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
 }
 
 void FormView::SetFont(const Control* control, HFONT font) {
@@ -342,14 +367,7 @@ void FormView::Draw(Item& item) {
     HFONT font = item.font ? item.font : (c.italic ? hub_.fonts->formItalic : hub_.fonts->form);
     if (reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)) != font)
         SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (tips_) {
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.hwnd = host_;
-        tool.uId = reinterpret_cast<UINT_PTR>(w);
-        tool.lpszText = const_cast<char*>(c.toolTip.c_str());
-        SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    SetTip(item);
     auto setText = [w](const std::string& text) {
         if (TextOf(w) != text) SetWindowTextA(w, text.c_str());
     };

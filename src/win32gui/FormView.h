@@ -73,13 +73,17 @@ inline constexpr int kFirstMenuId = 40001;
 class FormView : public view::Refreshable {
 public:
     // Builds the controls of `form` as children of `host`, offset by
-    // `origin` pixels, with ids from `firstId` on, in tab order.
-    FormView(Form& form, HWND host, Hub& hub, POINT origin = {0, 0}, int firstId = kFirstControlId);
+    // `origin` pixels, with ids from `firstId` on, in tab order. Without
+    // `withToolTips` the controls' tool tips come with AddToolTips.
+    FormView(Form& form, HWND host, Hub& hub, POINT origin = {0, 0}, int firstId = kFirstControlId,
+             bool withToolTips = true);
     ~FormView() override;
     FormView(const FormView&) = delete;
     FormView& operator=(const FormView&) = delete;
 
     void Refresh() override;
+    // Gives every control its tool tip (once).
+    void AddToolTips();
     Form& form() const { return form_; }
     HWND host() const { return host_; }
     HWND HandleOf(const Control* control) const;
@@ -105,6 +109,7 @@ private:
     };
     void Create(Item& item, int id);
     void Draw(Item& item);
+    void SetTip(const Item& item);
     void DrawShown();
     void FillFolderTree(FolderTree& tree, HWND list);
     POINT OriginOf(const Control* control) const;

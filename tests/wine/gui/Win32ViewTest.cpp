@@ -142,6 +142,44 @@ TEST_F(Win32ConsoleTest, PanelsOutOfViewAreHiddenAndDisabledSoTheirAccessKeysDoN
     EXPECT_EQ(edits, 1);
 }
 
+TEST_F(Win32ConsoleTest, APanelsControlsAreMadeWhenItFirstComesIntoViewInTabOrderAndWork) {
+    Open();
+    EXPECT_NE(GetWindow(window->container(0), GW_CHILD), nullptr);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(GetWindow(window->container(i), GW_CHILD), nullptr) << i;
+
+    int plays = 0;
+    console->play.btnPlay.onClick = [&] { ++plays; };
+    // Chosen on the tab strip, as a click does.
+    SendMessageA(window->tabs(), TCM_SETCURSEL, 2, 0);
+    NMHDR change{window->tabs(), static_cast<UINT_PTR>(kTabStripId), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(window->hwnd(), WM_NOTIFY, kTabStripId, reinterpret_cast<LPARAM>(&change));
+    Pump();
+    ASSERT_EQ(console->tbsOptions.selected(), 3);
+    HWND container = window->container(2);
+    ASSERT_NE(GetWindow(container, GW_CHILD), nullptr);
+    EXPECT_TRUE(IsWindowVisible(container));
+    HWND play = Handle(2, console->play.btnPlay);
+    ASSERT_TRUE(IsChild(container, play));
+    SendMessageA(play, BM_CLICK, 0, 0);
+    EXPECT_EQ(plays, 1);
+
+    // The controls that take the focus follow one another in the form's
+    // order; the panel's frame lies under all of them.
+    int last = 0;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP)) continue;
+        EXPECT_GT(GetDlgCtrlID(w), last);
+        last = GetDlgCtrlID(w);
+    }
+    EXPECT_NE(last, 0);
+    HWND bottom = GetWindow(GetWindow(container, GW_CHILD), GW_HWNDLAST);
+    EXPECT_EQ(GetDlgCtrlID(bottom), 0);  // the panel's frame has no id
+    EXPECT_EQ(GetWindowLongA(bottom, GWL_STYLE) & 0x0F, BS_GROUPBOX);
+    // The other panels that were never in view still have nothing.
+    EXPECT_EQ(GetWindow(window->container(1), GW_CHILD), nullptr);
+    EXPECT_EQ(GetWindow(window->container(3), GW_CHILD), nullptr);
+}
+
 TEST_F(Win32ConsoleTest, AControlsAccessKeyWinsOverTheMenusOfTheSameLetter) {
     Open();
     hub.Route([&] { console->tbsOptions.Select(2); });
