@@ -35,7 +35,9 @@ cp "$build/ombrix_minimal_win32.exe" "$work/minimal/minimal.exe"
   printf '\r\n\r\n\r\n\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n'
 } >"$work/ombrix/ombrix.ini"
 
-# One run: prints "splash_ms console_ms".
+# One run: prints "splash_ms console_ms mainpaint_ms": the last is the part
+# of console_ms until the main window's first WM_PAINT (the rest is painting
+# the window and its controls).
 run_once() {  # exe
   local log="$work/paint.log"
   rm -f "$log"
@@ -43,8 +45,8 @@ run_once() {  # exe
   OMBRIX_BENCH_PAINT_LOG="$(winepath -w "$log")" timeout 60 wine "$1" </dev/null >/dev/null 2>&1 || true
   [ -s "$log" ] || { echo "no paint from $1" >&2; return 1; }
   awk -v start="${start/./}" '
-    $1 == "splash" { s = $2 } $1 == "dismiss" { d = $2 } $1 == "console" { c = $2 }
-    END { printf "%.3f %.3f\n", (s - start * 1000) / 1e6, (c - d) / 1e6 }' "$log"
+    $1 == "splash" { s = $2 } $1 == "dismiss" { d = $2 } $1 == "mainpaint" { p = $2 } $1 == "console" { c = $2 }
+    END { printf "%.3f %.3f %.3f\n", (s - start * 1000) / 1e6, (c - d) / 1e6, (p - d) / 1e6 }' "$log"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -62,6 +64,8 @@ o_splash=$(cut -d' ' -f1 "$work/ombrix.txt" | median)
 o_console=$(cut -d' ' -f2 "$work/ombrix.txt" | median)
 m_splash=$(cut -d' ' -f1 "$work/minimal.txt" | median)
 m_console=$(cut -d' ' -f2 "$work/minimal.txt" | median)
+o_made=$(cut -d' ' -f3 "$work/ombrix.txt" | median)
+m_made=$(cut -d' ' -f3 "$work/minimal.txt" | median)
 cp "$build/ombrix.exe" "$work/stripped.exe"
 x86_64-w64-mingw32-strip "$work/stripped.exe"
 size=$(stat -c %s "$work/stripped.exe")
@@ -79,6 +83,7 @@ echo "== start-up under Wine, medians of $runs interleaved runs (ms) =="
 printf '%-36s %10s %10s\n' "" ombrix.exe minimal
 printf '%-36s %10.1f %10.1f\n' "start to splash painted" "$o_splash" "$m_splash"
 printf '%-36s %10.1f %10.1f\n' "splash dismissed to console painted" "$o_console" "$m_console"
+printf '%-36s %10.1f %10.1f\n' "  of which: until its first WM_PAINT" "$o_made" "$m_made"
 echo
 echo "== budget =="
 check "start to splash painted, program / minimal" "$(awk -v a="$o_splash" -v b="$m_splash" 'BEGIN { print a / b }')" 1.25 x

@@ -7,8 +7,10 @@
 // painted, it notes that moment too, writes the three moments and ends the
 // process (nothing is saved, so that every run starts alike).
 //
-// The file gets "splash NS", "dismiss NS" and "console NS": nanoseconds since
-// 1970 on the system clock, which the harness under Linux reads as well.
+// The file gets "splash NS", "dismiss NS", "mainpaint NS" (the main window's
+// first WM_PAINT) and "console NS" (it and every control in it painted):
+// nanoseconds since 1970 on the system clock, which the harness under Linux
+// reads as well.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -74,6 +76,7 @@ void Painted(HWND w) {
         Note("dismiss");
         if (ok) ::PostMessageA(ok, BM_CLICK, 0, 0);
     } else if (root != g_splash && ::GetMenu(root)) {
+        Note("mainpaint");
         PaintAll(root);
         Note("console");
         if (FILE* f = std::fopen(g_log.c_str(), "wb")) {
