@@ -16,6 +16,7 @@
 #include "gui/FormView.h"
 
 class QAction;
+class QMimeData;
 
 namespace ombrix::gui {
 
@@ -23,6 +24,10 @@ namespace ombrix::gui {
 // edge lies on one of the screens, else centred on the first screen. The
 // size is brought up to `minimum` first.
 QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens);
+
+// The local files that a drag carries, in the system's 8-bit text; empty
+// when it carries anything that is not a local file.
+std::vector<std::string> DraggedFiles(const QMimeData* data);
 
 // A Qt key as the console's key handler counts keys (0 for keys it has no code for).
 int KeyCodeOf(int qtKey);
@@ -57,6 +62,8 @@ private:
     void BuildStatusBar();
     void UpdateClock();
     void UpdateDefaultButton();
+    // A drag over the window or a drop on it, for the panel in view.
+    bool HandleDrag(QEvent* event);
 
     frmConsole& model_;
     ViewHub& hub_;
@@ -70,6 +77,7 @@ private:
     QTimer clock_;
     bool unloaded_ = false;
     bool closing_ = false;
+    bool dragTaken_ = false;  // whether the drag now over the window can be dropped
 };
 
 }  // namespace ombrix::gui
