@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/App.h"
 #include "console/Console.h"
@@ -29,18 +30,7 @@ public:
     }
 };
 
-class MemoryStore : public GeometryStore {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-        auto it = values.find(section + "/" + key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-};
+using ombrix::test::MemoryStore;
 
 // A base name of `length` characters, all letters.
 inline std::string NameOf(std::size_t length, char letter) { return std::string(length, letter); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/App.h"
 #include "console/Console.h"
@@ -16,16 +17,7 @@ using namespace ombrix;
 
 namespace {
 
-class MemoryStore : public GeometryStore {
-public:
-    std::optional<std::string> Read(const std::string&, const std::string& key) const override {
-        auto it = values.find(key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string&, const std::string& key, const std::string& value) override { values[key] = value; }
-    std::map<std::string, std::string> values;
-};
+using ombrix::test::MemoryStore;
 
 // Number fields: an empty text and "0" mean the same.
 Settings Normalized(Settings s) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/Splash.h"
 #include "console/Console.h"
@@ -15,18 +16,7 @@ using ombrix::test::RecordingUi;
 
 namespace {
 
-class MemoryStore : public GeometryStore {
-public:
-    std::map<std::string, std::string> values;  // "section/key" -> text
-    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-        auto it = values.find(section + "/" + key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-};
+using ombrix::test::MemoryStore;
 
 const char* kIni = "C:\\Apps\\Ombrix\\ombrix.ini";
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "app/CommandLine.h"
 #include "console/Console.h"
@@ -17,18 +18,7 @@ using ombrix::test::RecordingUi;
 
 namespace {
 
-class MemoryStore : public GeometryStore {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-        auto it = values.find(section + "/" + key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-};
+using ombrix::test::MemoryStore;
 
 const char* kSource = "C:\\games\\castle.omb";
 const char* kLongSource = "C:\\games\\castle keep.ombril";
