@@ -14,15 +14,32 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
 cmake --build "$build" -j"$(nproc)" --target ombrix ombrix_bench ombrix_startup_bench ombrix_minimal_qt >/dev/null
 
 out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$out"
+}
+trap cleanup EXIT
+
+# An X server of our own for the start-up runs on a real window system: it
+# picks a free display number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$out/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$out/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$(head -n 1 "$out/display")"
 
 echo "== core benchmarks (medians of 5 repetitions) =="
 "$build/ombrix_bench" --benchmark_repetitions=5 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/core.json" --benchmark_out_format=json | grep -E '_median|_BigO|_RMS|Benchmark|^-' || true
 
 echo
-echo "== start-up: the program against a minimal Qt Widgets program =="
-"$build/ombrix_startup_bench" "$build/ombrix" "$build/ombrix_minimal_qt" "$runs" | tee "$out/startup.txt"
+echo "== start-up: the program against a minimal Qt Widgets program, offscreen and under Xvfb =="
+"$build/ombrix_startup_bench" "$build/ombrix" "$build/ombrix_minimal_qt" "$runs" "$display" | tee "$out/startup.txt"
 
 echo
 echo "== budget =="
@@ -36,8 +53,13 @@ check() {  # name value limit unit
   fi
 }
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$out/startup.txt"; }
-check "start-up time, program / minimal" "$(figure startup.ratio)" 1.25 "x"
-check "peak memory, program / minimal" "$(figure memory.ratio)" 1.25 "x"
+for ws in offscreen xvfb; do
+  printf 'info  %-48s %10s   min %s / median %s / max %s\n' "start-up ratio of each pair, $ws" "" \
+    "$(figure startup.$ws.ratio.min)" "$(figure startup.$ws.ratio.median)" "$(figure startup.$ws.ratio.max)"
+  check "start-up time, program / minimal, $ws (median)" "$(figure startup.$ws.ratio.median)" 1.25 "x"
+  check "start-up time, ratio of the medians, $ws" "$(figure startup.$ws.ratio_of_medians)" 1.25 "x"
+  check "peak memory, program / minimal, $ws" "$(figure memory.$ws.ratio)" 1.25 "x"
+done
 
 # Medians from the benchmark output, in microseconds.
 while IFS=$'\t' read -r name us; do

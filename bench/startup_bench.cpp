@@ -1,8 +1,9 @@
 // Start-up of the program against a minimal Qt Widgets program: the time from
 // exec until the first frame of the main window is painted, and the peak
-// memory of the process, both offscreen, over many interleaved runs.
+// memory of the process, over many interleaved runs, offscreen and (given a
+// display) on a real X server.
 //
-//   ombrix_startup_bench PROGRAM MINIMAL [RUNS]
+//   ombrix_startup_bench PROGRAM MINIMAL [RUNS [DISPLAY]]
 //
 // PROGRAM is copied into a temporary program folder with a valid settings
 // file, so that nothing stops it on the way; both programs write "painted"
@@ -12,6 +13,11 @@
 // from when this harness reads the line: the kernel wakes a reader of a pipe
 // on the writer's processor, so that the harness would only see the line
 // after the program's own shutdown had run for a while.
+//
+// Each round runs both programs on each window system, one right after the
+// other (the order turning from round to round), so that a busy moment of
+// the machine falls on both; the ratio of each such pair is kept, and their
+// least, median and largest are reported besides the ratio of the medians.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -96,14 +102,41 @@ T Median(std::vector<T> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The figures of one window system.
+struct Series {
+    std::string name;         // "offscreen" or "xvfb"
+    std::vector<std::string> env;
+    std::vector<double> tProgram, tMinimal, ratio;
+    std::vector<long> mProgram, mMinimal;
+};
+
+void Print(const Series& s) {
+    const auto [rmin, rmax] = std::minmax_element(s.ratio.begin(), s.ratio.end());
+    const std::string k = "startup." + s.name;
+    std::printf("%s.ombrix.median_ms %.2f\n", k.c_str(), Median(s.tProgram));
+    std::printf("%s.minimal.median_ms %.2f\n", k.c_str(), Median(s.tMinimal));
+    std::printf("%s.ombrix.min_ms %.2f\n", k.c_str(), *std::min_element(s.tProgram.begin(), s.tProgram.end()));
+    std::printf("%s.minimal.min_ms %.2f\n", k.c_str(), *std::min_element(s.tMinimal.begin(), s.tMinimal.end()));
+    std::printf("%s.ratio.min %.3f\n", k.c_str(), *rmin);
+    std::printf("%s.ratio.median %.3f\n", k.c_str(), Median(s.ratio));
+    std::printf("%s.ratio.max %.3f\n", k.c_str(), *rmax);
+    std::printf("%s.ratio_of_medians %.3f\n", k.c_str(), Median(s.tProgram) / Median(s.tMinimal));
+    const std::string m = "memory." + s.name;
+    std::printf("%s.ombrix.median_kib %ld\n", m.c_str(), Median(s.mProgram));
+    std::printf("%s.minimal.median_kib %ld\n", m.c_str(), Median(s.mMinimal));
+    std::printf("%s.ratio %.3f\n", m.c_str(),
+                static_cast<double>(Median(s.mProgram)) / static_cast<double>(Median(s.mMinimal)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM MINIMAL [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM MINIMAL [RUNS [DISPLAY]]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 60;
+    const std::string display = argc > 4 ? argv[4] : "";
     namespace fs = std::filesystem;
 
     char pattern[] = "/tmp/ombrix-startup-XXXXXX";
@@ -134,46 +167,50 @@ int main(int argc, char** argv) {
         // The environment without what would change where or how the programs run.
         auto replaced = [](const std::string& v) {
             for (const char* name : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "OMBRIX_BENCH_STARTUP=",
-                                     "DISPLAY=", "WAYLAND_DISPLAY="})
+                                     "DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY="})
                 if (v.rfind(name, 0) == 0) return true;
             return false;
         };
-        std::vector<std::string> env;
+        std::vector<std::string> base;
         for (char** e = environ; *e; ++e)
-            if (!replaced(*e)) env.emplace_back(*e);
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        env.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
-        env.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-        env.push_back("OMBRIX_BENCH_STARTUP=1");
+            if (!replaced(*e)) base.emplace_back(*e);
+        base.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
+        base.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
+        base.push_back("OMBRIX_BENCH_STARTUP=1");
+
+        std::vector<Series> series;
+        series.push_back({"offscreen", base, {}, {}, {}, {}, {}});
+        series.back().env.push_back("QT_QPA_PLATFORM=offscreen");
+        if (!display.empty()) {
+            series.push_back({"xvfb", base, {}, {}, {}, {}, {}});
+            series.back().env.push_back("QT_QPA_PLATFORM=xcb");
+            series.back().env.push_back("DISPLAY=" + display);
+        }
 
         const std::string minimal = fs::absolute(argv[2]).string();
         // One run of each first, untimed: shared libraries and fonts into the page cache.
-        RunOnce(program.string(), env);
-        RunOnce(minimal, env);
+        for (const Series& s : series) {
+            RunOnce(program.string(), s.env);
+            RunOnce(minimal, s.env);
+        }
 
-        std::vector<double> tProgram, tMinimal;
-        std::vector<long> mProgram, mMinimal;
         for (int i = 0; i < runs; ++i) {
-            // Interleaved, the order alternating, so that a busy moment of
-            // the machine falls on both.
-            for (int k = 0; k < 2; ++k) {
-                const bool first = (k == 0) == (i % 2 == 0);
-                Run r = RunOnce(first ? program.string() : minimal, env);
-                (first ? tProgram : tMinimal).push_back(r.ms);
-                (first ? mProgram : mMinimal).push_back(r.maxRssKiB);
+            for (std::size_t j = 0; j < series.size(); ++j) {
+                Series& s = series[(j + static_cast<std::size_t>(i)) % series.size()];
+                const bool programFirst = i % 2 == 0;
+                Run r[2];
+                for (int k = 0; k < 2; ++k) r[k] = RunOnce((k == 0) == programFirst ? program.string() : minimal, s.env);
+                const Run& p = programFirst ? r[0] : r[1];
+                const Run& m = programFirst ? r[1] : r[0];
+                s.tProgram.push_back(p.ms);
+                s.tMinimal.push_back(m.ms);
+                s.ratio.push_back(p.ms / m.ms);
+                s.mProgram.push_back(p.maxRssKiB);
+                s.mMinimal.push_back(m.maxRssKiB);
             }
         }
-        const double tp = Median(tProgram), tm = Median(tMinimal);
-        const long mp = Median(mProgram), mm = Median(mMinimal);
-        std::printf("runs %d each, interleaved, offscreen\n", runs);
-        std::printf("startup.ombrix.median_ms %.2f\n", tp);
-        std::printf("startup.minimal.median_ms %.2f\n", tm);
-        std::printf("startup.ombrix.min_ms %.2f\n", *std::min_element(tProgram.begin(), tProgram.end()));
-        std::printf("startup.minimal.min_ms %.2f\n", *std::min_element(tMinimal.begin(), tMinimal.end()));
-        std::printf("startup.ratio %.3f\n", tp / tm);
-        std::printf("memory.ombrix.median_kib %ld\n", mp);
-        std::printf("memory.minimal.median_kib %ld\n", mm);
-        std::printf("memory.ratio %.3f\n", static_cast<double>(mp) / static_cast<double>(mm));
+        std::printf("runs %d of each program on each window system, interleaved\n", runs);
+        for (const Series& s : series) Print(s);
     } catch (const Failure& f) {
         std::fprintf(stderr, "%s\n", f.what.c_str());
         rc = 1;

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds Ombrix and runs every test: unit, end-to-end and widget tests, then
 # the unit and end-to-end tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the other suites (scripts/test-*.sh).
+# Fails when the runs leave anything behind in the work tree (the build
+# folders are ignored).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# What the work tree holds before the runs: nothing, in a clean checkout.
+tree_state() { git -C "$root" status --porcelain --untracked-files=all 2>/dev/null; }
+in_git=0
+git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=1
+before=""
+[ "$in_git" -eq 1 ] && before=$(tree_state)
 
 bash scripts/install-deps.sh build gui
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -26,3 +35,14 @@ for extra in scripts/test-*.sh; do
   echo "== $extra"
   bash "$extra"
 done
+
+if [ "$in_git" -eq 1 ]; then
+  echo "== work tree untouched by the runs"
+  after=$(tree_state)
+  if [ "$after" != "$before" ]; then
+    echo "the test runs left these changes in the work tree:" >&2
+    diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") | sed -n 's/^> /  /p' >&2
+    exit 1
+  fi
+  [ -z "$before" ] || echo "(the work tree had changes of its own before the runs; only new ones are checked)"
+fi

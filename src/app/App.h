@@ -7,7 +7,7 @@
 #include "app/Settings.h"
 #include "app/UserInterface.h"
 #include "platform/Platform.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix {
 

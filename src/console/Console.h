@@ -9,7 +9,7 @@
 
 #include "app/App.h"
 #include "console/CompilePanel.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 #include "console/EditPanel.h"
 #include "console/PlayPanel.h"
 #include "console/SpellingPanel.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 #include "dialogs/AboutBox.h"
 
 namespace ombrix {

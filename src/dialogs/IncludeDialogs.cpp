@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "console/CompilePanel.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 namespace ombrix {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 namespace ombrix {
 

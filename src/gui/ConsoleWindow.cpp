@@ -22,25 +22,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "gui/Pictures.h"
 
 namespace ombrix::gui {
-
-QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens) {
-    outer.setSize(outer.size().expandedTo(minimum));
-    if (screens.empty()) return outer;
-    // The top edge (where the title bar is) must be reachable on some screen.
-    const QRect top(outer.left(), outer.top(), outer.width(), std::min(outer.height(), 24));
-    for (const QRect& s : screens) {
-        const QRect seen = s.intersected(top);
-        if (seen.width() >= std::min(64, outer.width()) && seen.height() >= std::min(16, top.height())) return outer;
-    }
-    const QRect& s = screens.front();
-    QPoint at(s.left() + std::max(0, (s.width() - outer.width()) / 2),
-              s.top() + std::max(0, (s.height() - outer.height()) / 2));
-    outer.moveTopLeft(at);
-    return outer;
-}
 
 std::vector<std::string> DraggedFiles(const QMimeData* data) {
     std::vector<std::string> out;
@@ -89,10 +72,9 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers, int qtKey) {
 }
 
 ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& store)
-    : model_(model), hub_(hub), store_(store) {
+    : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(ToQt(model.caption));
-    setWindowIcon(AppIcon());
     const Twips& t = hub_.twips;
 
     BuildMenus();
@@ -268,19 +250,19 @@ void ConsoleWindow::ApplyGeometry() {
     QSize extra(0, 0);
     if (isVisible()) extra = frameGeometry().size() - geometry().size();
     const QSize minimumOuter = minimumSizeHint().expandedTo(minimumSize()) + extra;
-    std::vector<QRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+    std::vector<view::PixelRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(FromQt(primary->availableGeometry()));
     for (QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen()) screens.push_back(s->availableGeometry());
-    const QRect outer = PlaceOnScreen(QRect(t.X(g.left), t.Y(g.top), t.X(g.width), t.Y(g.height)), minimumOuter, screens);
+        if (s != QGuiApplication::primaryScreen()) screens.push_back(FromQt(s->availableGeometry()));
+    stored_ = view::StoredGeometry(g, t);
+    const QRect outer =
+        ToQt(view::PlaceOnScreen(stored_.asked(), minimumOuter.width(), minimumOuter.height(), screens));
     resize(outer.size() - extra);
     move(outer.topLeft());
 }
 
 Rect ConsoleWindow::GeometryTwips() const {
-    const Twips& t = hub_.twips;
-    const QRect f = frameGeometry();
-    return {t.FromX(f.left()), t.FromY(f.top()), t.FromX(f.width()), t.FromY(f.height())};
+    return stored_.ToStore(FromQt(frameGeometry()));
 }
 
 bool ConsoleWindow::HandleDrag(QEvent* event) {

@@ -20,11 +20,6 @@ class QMimeData;
 
 namespace ombrix::gui {
 
-// Where a window of this outer size goes: its place when enough of its top
-// edge lies on one of the screens, else centred on the first screen. The
-// size is brought up to `minimum` first.
-QRect PlaceOnScreen(QRect outer, QSize minimum, const std::vector<QRect>& screens);
-
 // The local files that a drag carries, in the system's 8-bit text; empty
 // when it carries anything that is not a local file.
 std::vector<std::string> DraggedFiles(const QMimeData* data);
@@ -41,7 +36,8 @@ public:
     void Refresh() override;
     // Places the window from the model's geometry (after Form_Load).
     void ApplyGeometry();
-    // The window's outer position and size in twips.
+    // The window's outer position and size in twips, as stored: a value the
+    // user has not changed since ApplyGeometry is the stored one, exactly.
     Rect GeometryTwips() const;
 
     frmConsole& model() { return model_; }
@@ -68,6 +64,7 @@ private:
     frmConsole& model_;
     ViewHub& hub_;
     GeometryStore& store_;
+    view::StoredGeometry stored_;
     QTabWidget* tabs_ = nullptr;
     std::array<QWidget*, 4> containers_{};
     std::array<QWidget*, 4> frames_{};

@@ -21,18 +21,16 @@
 
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix::gui {
 
 QString ToQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 std::string FromQt(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
-int Twips::X(int twips) const { return static_cast<int>(std::lround(twips * dpiX / 1440.0)); }
-int Twips::Y(int twips) const { return static_cast<int>(std::lround(twips * dpiY / 1440.0)); }
-int Twips::FromX(int pixels) const { return static_cast<int>(std::lround(pixels * 1440.0 / dpiX)); }
-int Twips::FromY(int pixels) const { return static_cast<int>(std::lround(pixels * 1440.0 / dpiY)); }
-QRect Twips::ToPixels(const Rect& r) const { return QRect(X(r.left), Y(r.top), X(r.width), Y(r.height)); }
+QRect ToQt(const view::PixelRect& r) { return QRect(r.left, r.top, r.width, r.height); }
+view::PixelRect FromQt(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRect Twips::ToPixels(const Rect& r) const { return ToQt(view::Twips::ToPixels(r)); }
 Twips Twips::OfPrimaryScreen() {
     Twips t;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -44,37 +42,9 @@ Twips Twips::OfPrimaryScreen() {
 
 QString CaptionText(const std::string& caption) { return ToQt(caption); }
 
-QString DrawnText(const std::string& caption) {
-    QString in = ToQt(caption), out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == QLatin1Char('&') && i + 1 < in.size()) {
-            ++i;  // "&&" draws one "&"; "&x" draws x underlined
-        }
-        out += in[i];
-    }
-    return out;
-}
+QString DrawnText(const std::string& caption) { return ToQt(view::DrawnText(caption)); }
 
 // --- hub ---------------------------------------------------------------------
-
-ViewHub::ViewHub() = default;
-
-void ViewHub::Route(const std::function<void()>& operation) {
-    ++depth_;
-    operation();
-    --depth_;
-    RefreshAll();
-}
-
-void ViewHub::RefreshAll() {
-    // A view may close (and leave the list) while the others refresh.
-    std::vector<Refreshable*> views = views_;
-    for (Refreshable* v : views)
-        if (std::find(views_.begin(), views_.end(), v) != views_.end()) v->Refresh();
-}
-
-void ViewHub::Add(Refreshable* view) { views_.push_back(view); }
-void ViewHub::Remove(Refreshable* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
 void ViewHub::SetWindow(const Form* form, QWidget* window) {
     if (window)
@@ -92,49 +62,9 @@ QWidget* ViewHub::WindowOf(const Form* form) const {
 
 namespace {
 
-bool Focusable(ControlKind k) {
-    switch (k) {
-        case ControlKind::TextBox:
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::OptionButton:
-        case ControlKind::ListBox:
-        case ControlKind::DriveList:
-        case ControlKind::FolderTree: return true;
-        default: return false;
-    }
-}
-
 bool TextFitsOneLine(const QWidget* w, const QString& text, int extraWidth) {
     QFontMetrics fm(w->font());
     return fm.horizontalAdvance(text) + extraWidth <= w->width() && fm.height() <= w->height();
-}
-
-// The folders from the root down to `path`, each as its full path.
-std::vector<std::string> Ancestors(const std::string& path, char sep, bool drives) {
-    std::vector<std::string> out;
-    if (path.empty()) return out;
-    std::string root;
-    std::size_t pos = 0;
-    if (drives && path.size() >= 2 && path[1] == ':') {
-        root = path.substr(0, 2) + sep;
-        pos = 2;
-    } else if (path[0] == sep) {
-        root = std::string(1, sep);
-    }
-    if (!root.empty()) out.push_back(root);
-    std::string current = root;
-    while (pos < path.size()) {
-        while (pos < path.size() && path[pos] == sep) ++pos;
-        if (pos >= path.size()) break;
-        std::size_t end = path.find(sep, pos);
-        if (end == std::string::npos) end = path.size();
-        if (!current.empty() && current.back() != sep) current += sep;
-        current += path.substr(pos, end - pos);
-        out.push_back(current);
-        pos = end;
-    }
-    return out;
 }
 
 }  // namespace
@@ -173,20 +103,16 @@ void FormView::Build() {
         QWidget* parent = c->parent ? WidgetFor(c->parent) : nullptr;
         w->setParent(parent ? parent : host_);
         w->setGeometry(hub_.twips.ToPixels(c->rect));
-        if (Focusable(c->kind())) {
+        if (view::Focusable(c->kind())) {
             if (previous) QWidget::setTabOrder(previous, w);
             previous = w;
         }
     }
     // A label's access key moves to the next control in tab order.
-    const auto& all = form_.controls();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->kind() != ControlKind::Label) continue;
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            if (!Focusable(all[j]->kind())) continue;
-            static_cast<QLabel*>(widgets_[all[i]])->setBuddy(widgets_[all[j]]);
-            break;
-        }
+    for (Control* c : form_.controls()) {
+        if (c->kind() != ControlKind::Label) continue;
+        if (Control* target = view::LabelTarget(form_, *c))
+            static_cast<QLabel*>(widgets_[c])->setBuddy(widgets_[target]);
     }
 }
 
@@ -303,19 +229,10 @@ void FormView::Refresh() {
     for (Control* c : form_.controls()) RefreshControl(*c, widgets_[c]);
     // Tab stops once in an option group, at its selected option (else at its
     // first usable one); the arrow keys move within the group.
-    std::map<const OptionGroup*, const Control*> stops;
+    const std::set<const Control*> stops = view::OptionTabStops(form_);
     for (const Control* c : form_.controls()) {
         if (c->kind() != ControlKind::OptionButton) continue;
-        const auto* option = static_cast<const OptionButton*>(c);
-        bool usable = true;
-        for (const Control* p = c; p; p = p->parent) usable = usable && p->visible && p->enabled;
-        if (!usable) continue;
-        const Control*& stop = stops[&option->group()];
-        if (!stop || (option->selected() && !static_cast<const OptionButton*>(stop)->selected())) stop = c;
-    }
-    for (const Control* c : form_.controls()) {
-        if (c->kind() != ControlKind::OptionButton) continue;
-        const bool stop = stops[&static_cast<const OptionButton*>(c)->group()] == c;
+        const bool stop = stops.count(c) != 0;
         QWidget* w = widgets_[c];
         const Qt::FocusPolicy want = stop ? Qt::StrongFocus : Qt::ClickFocus;
         if (w->focusPolicy() != want) w->setFocusPolicy(want);
@@ -437,7 +354,7 @@ void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
         drives = hub_.platform->Dialect().HasDrives();
     }
     const QStyle* style = widget->style();
-    const auto ancestors = Ancestors(tree.path, sep, drives);
+    const auto ancestors = view::Ancestors(tree.path, sep, drives);
     int level = 0;
     for (const auto& a : ancestors) {
         std::string name = a;

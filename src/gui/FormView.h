@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "console/Controls.h"
+#include "forms/Controls.h"
+#include "view/FormLogic.h"
+#include "view/Hub.h"
+#include "view/Twips.h"
 
 class QButtonGroup;
 
@@ -28,33 +31,17 @@ QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 
 // Twips (1/1440 inch) and pixels at the screen's logical resolution.
-struct Twips {
-    double dpiX = 96;
-    double dpiY = 96;
-    int X(int twips) const;
-    int Y(int twips) const;
-    int FromX(int pixels) const;
-    int FromY(int pixels) const;
+struct Twips : view::Twips {
     QRect ToPixels(const Rect& r) const;
     static Twips OfPrimaryScreen();
 };
+QRect ToQt(const view::PixelRect& r);
+view::PixelRect FromQt(const QRect& r);
 
-class Refreshable {
+using Refreshable = view::Refreshable;
+
+class ViewHub : public view::Hub {
 public:
-    virtual ~Refreshable() = default;
-    virtual void Refresh() = 0;
-};
-
-class ViewHub {
-public:
-    ViewHub();
-    // Runs a model operation, then refreshes every open view.
-    void Route(const std::function<void()>& operation);
-    void RefreshAll();
-
-    void Add(Refreshable* view);
-    void Remove(Refreshable* view);
-
     // The window that shows a form (for dialogs' owners).
     void SetWindow(const Form* form, QWidget* window);
     QWidget* WindowOf(const Form* form) const;
@@ -63,9 +50,7 @@ public:
     const Platform* platform = nullptr;  // for folder trees
 
 private:
-    std::vector<Refreshable*> views_;
     std::map<const Form*, QPointer<QWidget>> windows_;
-    int depth_ = 0;
 };
 
 class FormView : public QObject, public Refreshable {

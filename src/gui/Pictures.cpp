@@ -43,9 +43,9 @@ QPixmap Draw(const char* kind, QSize size) {
     return pixmap;
 }
 
-// The icon decoded only when a size of it is asked for, each size once: most
-// sizes are never shown.
-class PngIconEngine : public QIconEngine {
+// The window icon: each size made into a pixmap once, when it is first asked
+// for; the sizes offered are the ones it is drawn at.
+class WindowIconEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
@@ -63,7 +63,7 @@ public:
             if (qstrcmp(kPictures[i].kind, "icon") == 0) sizes.append(QSize(kPictures[i].width, kPictures[i].height));
         return sizes;
     }
-    QIconEngine* clone() const override { return new PngIconEngine(*this); }
+    QIconEngine* clone() const override { return new WindowIconEngine(*this); }
     QString key() const override { return QStringLiteral("OmbrixIcon"); }
 
 private:
@@ -72,7 +72,7 @@ private:
 
 }  // namespace
 
-QIcon AppIcon() { return QIcon(new PngIconEngine); }
+QIcon AppIcon() { return QIcon(new WindowIconEngine); }
 
 QPixmap PictureFor(const std::string& image, QSize size) {
     // Each picture is decoded once per size: the view asks again at every

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "gui/Fonts.h"
-#include "gui/FrameStyle.h"
 #include "gui/Pictures.h"
 
 namespace ombrix::gui {
@@ -13,7 +12,6 @@ namespace ombrix::gui {
 void SetUpApplication(QApplication& qapp) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kAppTitle));
-    QApplication::setStyle(new FrameStyle);
     QApplication::setWindowIcon(AppIcon());
     // The layouts are made in twips for an 8 point dialog font of about
     // 100 twips per average character.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "console/Console.h"
 #include "gui/ConsoleWindow.h"
 #include "gui/FormView.h"

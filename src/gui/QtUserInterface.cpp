@@ -11,12 +11,10 @@
 namespace ombrix::gui {
 
 QString QtNameFilters(const std::string& filter) {
-    const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString label = parts[i].trimmed();
-        const QString pattern = parts[i + 1].trimmed();
-        if (pattern.isEmpty()) continue;
+    for (const auto& [labelText, patternText] : view::FilterPairs(filter)) {
+        QString label = ToQt(labelText);
+        const QString pattern = ToQt(patternText);
         QStringList globs;
         for (const QString& g : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             globs << (g.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : g.trimmed());

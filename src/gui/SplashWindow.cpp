@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include "gui/Fonts.h"
-#include "gui/Pictures.h"
 
 namespace ombrix::gui {
 
@@ -17,7 +16,6 @@ SplashWindow::SplashWindow(frmSplash& model, ViewHub& hub) : model_(model), hub_
     setObjectName(QStringLiteral("frmSplash"));
     // A fixed dialog-style window without title text, minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));

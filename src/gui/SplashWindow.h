@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "gui/FormView.h"
 
 namespace ombrix::gui {

@@ -13,7 +13,7 @@
 
 #include "FakePlatform.h"
 #include "GuiSupport.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/IncludeDialogs.h"
 #include "dialogs/SettingsDialogs.h"

@@ -1,10 +1,12 @@
-// Widget tests run in one QApplication with the program's own look.
+// Widget tests run in one QApplication with the program's own look, in a
+// temporary current folder of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "TempFolder.h"
 #include "gui/Program.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ombrix::gui::SetUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
+    ombrix::test::OwnCurrentFolder here;
     return RUN_ALL_TESTS();
 }

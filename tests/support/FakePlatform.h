@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 namespace ombrix::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/UserInterface.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 namespace ombrix::test {
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder for one test, removed afterwards, and a bounded wait for
-// what a started program records.
+// A fresh folder for one test, removed afterwards; a test program's own
+// current folder; and a bounded wait for what a started program records.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +41,29 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// For a whole test program: its current folder is a fresh folder of its own,
+// so that whatever a test or a program it starts writes by a relative name
+// (or after a cd that failed) lands there and is removed at the end, never in
+// the folder the test program was started from.
+class OwnCurrentFolder {
+public:
+    OwnCurrentFolder() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.str());
+    }
+    ~OwnCurrentFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+    }
+    OwnCurrentFolder(const OwnCurrentFolder&) = delete;
+    OwnCurrentFolder& operator=(const OwnCurrentFolder&) = delete;
+
+    std::string str() const { return folder_.str(); }
+
+private:
+    std::filesystem::path previous_;
+    TempFolder folder_{"ombrix-test-cwd"};
 };
 
 inline std::string ReadAll(const std::filesystem::path& path) {

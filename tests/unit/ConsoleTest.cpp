@@ -7,7 +7,7 @@
 #include "FakePlatform.h"
 #include "MemoryStore.h"
 #include "RecordingUi.h"
-#include "app/Splash.h"
+#include "console/Splash.h"
 #include "console/Console.h"
 
 using namespace ombrix;

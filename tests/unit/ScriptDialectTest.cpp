@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 using namespace ombrix;
 

@@ -1,4 +1,4 @@
-#include "scripts/ScriptDialect.h"
+#include "platform/ScriptDialect.h"
 
 #include <cstring>
 

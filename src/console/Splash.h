@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/App.h"
-#include "console/Controls.h"
+#include "forms/Controls.h"
 
 namespace ombrix {
 

@@ -1,4 +1,4 @@
-#include "app/Splash.h"
+#include "console/Splash.h"
 
 namespace ombrix {
 

@@ -1,0 +1,64 @@
+#pragma once
+// What every view of a form needs that is no rule of the program: the text a
+// caption draws and its access key, which controls take the keyboard focus
+// and where a label's access key leads, which option of a group takes the
+// tab stop, the folders a folder tree lists, the chooser's filter pairs, and
+// which controls changed since a view last drew them.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Controls.h"
+
+namespace ombrix::view {
+
+// The caption without access-key marks, as it is drawn: "&&" draws one "&",
+// "&x" draws x underlined.
+std::string DrawnText(const std::string& caption);
+// The access key of a caption in lower case, or 0 when it has none.
+char AccessKey(const std::string& caption);
+
+// Whether controls of this kind take the keyboard focus.
+bool Focusable(ControlKind kind);
+// Whether a control and every frame it lies in are visible and enabled.
+bool Usable(const Control& control);
+// The control a label's access key moves the focus to: the next focusable
+// control in tab order, or nullptr.
+Control* LabelTarget(const Form& form, const Control& label);
+// The option buttons that take a tab stop: one per group, its selected
+// option when that can be used, else its first usable one.
+std::set<const Control*> OptionTabStops(const Form& form);
+
+// The folders from the root down to `path`, each as its full path.
+std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives);
+
+// The chooser's filter "Label|pattern|Label|pattern…" as pairs; a pair
+// without a pattern is left out.
+std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter);
+
+// What a view shows of a control.
+struct ControlLook {
+    std::string caption, toolTip, text;
+    bool visible = true, enabled = true, italic = false;
+    int value = 0;  // ticked, selected, selected row
+    std::vector<std::string> items;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const ControlLook&) const = default;
+};
+ControlLook LookOf(const Control& control);
+
+// Which controls of a form look different from when the view last drew
+// them. Every control counts as changed at the first call.
+class ChangeTracker {
+public:
+    std::vector<Control*> Changed(const Form& form);
+    // Forget what was drawn: every control counts as changed next time.
+    void Reset() { drawn_.clear(); }
+
+private:
+    std::map<const Control*, ControlLook> drawn_;
+};
+
+}  // namespace ombrix::view
