@@ -1,0 +1,413 @@
+#include "win32gui/ConsoleWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ombrix::win32 {
+
+namespace {
+
+constexpr DWORD kConsoleStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kConsoleExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+constexpr UINT_PTR kClockTimer = 1;
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto* screens = reinterpret_cast<std::vector<view::PixelRect>*>(data);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoA(monitor, &mi)) {
+        const view::PixelRect r{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right - mi.rcWork.left,
+                                mi.rcWork.bottom - mi.rcWork.top};
+        // The primary screen first.
+        if (mi.dwFlags & MONITORINFOF_PRIMARY)
+            screens->insert(screens->begin(), r);
+        else
+            screens->push_back(r);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+PanelContainer::PanelContainer(HWND parent, Hub& hub, RECT place, int index) {
+    const std::string name = "picOptions(" + std::to_string(index) + ")";
+    CreateAs(WS_EX_CONTROLPARENT, kPanelClass, name.c_str(), WS_CHILD | WS_CLIPSIBLINGS, place.left, place.top,
+             place.right - place.left, place.bottom - place.top, parent, hub.instance);
+    SetWindowLongPtrA(hwnd_, GWLP_ID, kFirstControlId - 10 + index);
+}
+
+LRESULT PanelContainer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (view && view->OnCommand(LOWORD(wParam), HIWORD(wParam))) return 0;
+            break;
+        case WM_DRAWITEM:
+            if (view && view->OnDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        default: break;
+    }
+    return Window::Handle(message, wParam, lParam);
+}
+
+ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
+    : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
+    CreateAs(kConsoleExStyle, kConsoleClass, model.caption.c_str(), kConsoleStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, hub.instance);
+    BuildMenus();
+    const view::Twips& t = hub_.twips;
+
+    status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), hub.instance, nullptr);
+    SendMessageA(status_, WM_SETFONT, reinterpret_cast<WPARAM>(hub_.fonts->form), FALSE);
+    RECT sr{};
+    GetWindowRect(status_, &sr);
+    const int statusHeight = sr.bottom - sr.top;
+    const int clientWidth = t.X(kConsoleClientWidth);
+    const int clientHeight = std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000));
+
+    // The tab strip fills the client area; the panels lie over it.
+    tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS,
+                            t.X(90), t.Y(90), clientWidth - t.X(180), clientHeight - t.Y(150), hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabStripId)), hub.instance, nullptr);
+    SendMessageA(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(hub_.fonts->form), FALSE);
+    for (std::size_t i = 0; i < model_.tbsOptions.tabs.size(); ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(model_.tbsOptions.tabs[i].caption.c_str());
+        SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+
+    auto panels = model_.panels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        Panel& panel = *panels[i];
+        // A panel without a size of its own takes the room the tab strip leaves.
+        int w = t.X(panel.clientRect.width), h = t.Y(panel.clientRect.height);
+        if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0) {
+            int right = 0, bottom = 0;
+            for (const Control* c : panel.controls()) {
+                if (c->parent) continue;
+                right = std::max(right, c->rect.left + c->rect.width);
+                bottom = std::max(bottom, c->rect.top + c->rect.height);
+            }
+            w = std::max(t.X(right + 120), clientWidth - 2 * t.X(kPanelLeft));
+            h = std::max(t.Y(bottom + 120), clientHeight - t.Y(kPanelTop) - t.Y(210));
+        }
+        const int fx = t.X(panel.clientRect.left), fy = t.Y(panel.clientRect.top);
+        const RECT place{t.X(kPanelLeft), t.Y(kPanelTop), t.X(kPanelLeft) + fx + w, t.Y(kPanelTop) + fy + h};
+        panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, place, static_cast<int>(i));
+        HWND container = panels_[i]->hwnd();
+        panels_[i]->frame = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, fx, fy, w, h,
+                                            container, nullptr, hub.instance, nullptr);
+        SetWindowPos(container, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        hub_.SetWindow(&panel, hwnd_);
+    }
+    hub_.SetWindow(&model_, hwnd_);
+    hub_.Add(this);
+    SetTimer(hwnd_, kClockTimer, 1000, nullptr);
+    Layout();
+    Refresh();
+}
+
+ConsoleWindow::~ConsoleWindow() {
+    hub_.Remove(this);
+    hub_.SetWindow(&model_, nullptr);
+    for (Panel* p : model_.panels()) hub_.SetWindow(p, nullptr);
+    for (auto& p : panels_) p->view.reset();
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void ConsoleWindow::BuildMenus() {
+    menu_ = CreateMenu();
+    int id = kFirstMenuId;
+    for (Menu& menu : model_.menus) {
+        HMENU popup = CreatePopupMenu();
+        for (MenuItem& item : menu.items) {
+            if (item.separator) {
+                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+                continue;
+            }
+            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(id), item.caption.c_str());
+            menuItems_[id++] = item.name;
+        }
+        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menu.caption.c_str());
+    }
+    SetMenu(hwnd_, menu_);
+}
+
+int ConsoleWindow::MenuId(const std::string& item) const {
+    for (const auto& [id, name] : menuItems_)
+        if (name == item) return id;
+    return 0;
+}
+
+FormView& ConsoleWindow::panelView(int index) {
+    PanelContainer& p = *panels_[static_cast<std::size_t>(index)];
+    if (!p.view) {
+        // A panel's controls are made when it first comes into view.
+        Panel& panel = *model_.panels()[static_cast<std::size_t>(index)];
+        RECT fr{};
+        GetWindowRect(p.frame, &fr);
+        MapWindowPoints(nullptr, p.hwnd(), reinterpret_cast<POINT*>(&fr), 2);
+        p.view = std::make_unique<FormView>(panel, p.hwnd(), hub_, POINT{fr.left, fr.top},
+                                            kFirstControlId + index * kControlIdsPerForm);
+        // The panel's frame lies under everything the panel holds.
+        SetWindowPos(p.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return *p.view;
+}
+
+void ConsoleWindow::UpdateClock() {
+    for (std::size_t i = 0; i < statusText_.size(); ++i) {
+        const StatusPanel& panel = model_.sbStatusBar[i];
+        char buffer[128] = "";
+        std::string text;
+        switch (panel.kind) {
+            case StatusPanel::Kind::Text: text = panel.text; break;
+            case StatusPanel::Kind::Date:
+                if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, sizeof buffer))
+                    text = buffer;
+                break;
+            case StatusPanel::Kind::Time:
+                if (GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer))
+                    text = buffer;
+                break;
+        }
+        if (text != statusText_[i]) {
+            statusText_[i] = text;
+            SendMessageA(status_, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    }
+}
+
+void ConsoleWindow::Layout() {
+    SendMessageA(status_, WM_SIZE, 0, 0);
+    RECT client{};
+    GetClientRect(status_, &client);
+    const view::Twips& t = hub_.twips;
+    const int fixed = t.X(1200);
+    const int width = static_cast<int>(client.right);
+    int parts[3] = {std::max(width - 2 * fixed, fixed), std::max(width - fixed, 2 * fixed), -1};
+    SendMessageA(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
+SIZE ConsoleWindow::MinimumOuter() const {
+    const view::Twips& t = hub_.twips;
+    RECT r{0, 0, t.X(kConsoleClientWidth), t.Y(kConsoleClientHeight)};
+    AdjustWindowRectEx(&r, kConsoleStyle, TRUE, kConsoleExStyle);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void ConsoleWindow::Show() {
+    stored_ = view::StoredGeometry(model_.geometry, hub_.twips);
+    std::vector<view::PixelRect> screens;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
+    const SIZE minimum = MinimumOuter();
+    const view::PixelRect outer = view::PlaceOnScreen(stored_.asked(), minimum.cx, minimum.cy, screens);
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    UpdateWindow(hwnd_);
+    if (inView_ >= 0) FocusPanel(inView_, -1);
+}
+
+Rect ConsoleWindow::GeometryTwips() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    return stored_.ToStore({r.left, r.top, r.right - r.left, r.bottom - r.top});
+}
+
+void ConsoleWindow::FocusPanel(int index, int previous) {
+    HWND now = panels_[static_cast<std::size_t>(index)]->hwnd();
+    HWND focus = GetFocus();
+    if (previous >= 0) {
+        HWND old = panels_[static_cast<std::size_t>(previous)]->hwnd();
+        if (focus && IsChild(old, focus)) panelFocus_[static_cast<std::size_t>(previous)] = focus;
+    }
+    // The focus stays on the tab strip when the user clicked a tab; otherwise
+    // it goes to the control of this panel that had it last.
+    if (focus == tabs_ && IsWindowVisible(hwnd_) && previous >= 0) return;
+    if (GetActiveWindow() != hwnd_ && previous >= 0) {
+        // Inactive (a dialog is open): the focus comes back on activation.
+        HWND last = panelFocus_[static_cast<std::size_t>(index)];
+        focus_.Remember(last ? last : GetNextDlgTabItem(now, nullptr, FALSE));
+        return;
+    }
+    HWND target = panelFocus_[static_cast<std::size_t>(index)];
+    if (!CanFocus(target) || !IsChild(now, target)) target = GetNextDlgTabItem(now, nullptr, FALSE);
+    if (CanFocus(target)) {
+        ++hub_.quiet;
+        SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+        --hub_.quiet;
+    }
+}
+
+void ConsoleWindow::Refresh() {
+    if (!hwnd_) return;
+    const int index = model_.tbsOptions.selected() - 1;
+    if (static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0)) != index) SendMessageA(tabs_, TCM_SETCURSEL, index, 0);
+    int shown = -1;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const Container& c = model_.picOptions[i];
+        HWND container = panels_[i]->hwnd();
+        if (c.inView) {
+            panelView(static_cast<int>(i));
+            shown = static_cast<int>(i);
+        }
+        // A panel out of view is hidden and disabled, so that its access
+        // keys and its default button do nothing.
+        if ((IsWindowVisible(container) != FALSE) != c.inView) ShowWindow(container, c.inView ? SW_SHOWNA : SW_HIDE);
+        if ((IsWindowEnabled(container) != FALSE) != c.enabled) EnableWindow(container, c.enabled ? TRUE : FALSE);
+    }
+    if (shown != inView_) {
+        const int previous = inView_;
+        inView_ = shown;
+        if (shown >= 0 && IsWindowVisible(hwnd_)) FocusPanel(shown, previous);
+    }
+    for (const auto& [id, name] : menuItems_) {
+        const MenuItem& item = model_.FindMenuItem(name);
+        const UINT state = GetMenuState(menu_, static_cast<UINT>(id), MF_BYCOMMAND);
+        const bool greyed = (state & MF_GRAYED) != 0;
+        if (greyed == item.enabled)
+            EnableMenuItem(menu_, static_cast<UINT>(id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    // The default button's look follows whether Enter would click it.
+    if (model_.defaultButton && panels_[3]->view) {
+        HWND button = panels_[3]->view->HandleOf(model_.defaultButton);
+        const bool ready = model_.DefaultButtonReady();
+        const LONG style = GetWindowLongA(button, GWL_STYLE) & 0x0F;
+        HWND focus = GetFocus();
+        const bool otherButtonFocused = focus && focus != button &&
+                                        (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+        if (!otherButtonFocused && (style == BS_DEFPUSHBUTTON) != ready)
+            SendMessageA(button, BM_SETSTYLE, ready ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+    UpdateClock();
+    if (model_.closed() && !closing_) {
+        closing_ = true;
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+    }
+}
+
+bool ConsoleWindow::PreviewKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (!IsWindowEnabled(hwnd_)) return false;
+    const int code = static_cast<int>(msg.wParam);
+    int shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+    // The window sees every key first, as its key handler expects.
+    hub_.Route([&] { model_.Form_KeyDown(code, shift); });
+    return code == VK_TAB && (shift & kCtrlMask);  // no second move by the dialog manager
+}
+
+void ConsoleWindow::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    KillTimer(hwnd_, kClockTimer);
+    const bool minimised = IsIconic(hwnd_) != FALSE;
+    const Rect geometry = GeometryTwips();
+    hub_.Route([&] { model_.Form_Unload(store_, minimised, geometry); });
+}
+
+LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case DM_GETDEFID: {
+            // Enter clicks the Extract button while the Spelling panel is in view.
+            if (!model_.DefaultButtonReady() || !panels_[3]->view) return 0;
+            const int id = panels_[3]->view->IdOf(model_.defaultButton);
+            return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
+        }
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (auto it = menuItems_.find(id); it != menuItems_.end() && HIWORD(wParam) == 0) {
+                const std::string name = it->second;
+                hub_.Route([&] { model_.FindMenuItem(name).Click(); });
+                return 0;
+            }
+            if (id == IDOK || id == IDCANCEL) return 0;
+            for (auto& p : panels_)
+                if (p->view && p->view->Owns(id)) {
+                    p->view->OnCommand(id, HIWORD(wParam));
+                    return 0;
+                }
+            return 0;
+        }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->hwndFrom == tabs_) {
+                if (header->code == TCN_SELCHANGE) {
+                    tabJustChanged_ = true;
+                    const int index = static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0));
+                    hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
+                } else if (header->code == NM_CLICK) {
+                    // A click on the tab that is already selected selects it
+                    // again; a click on another one came through TCN_SELCHANGE.
+                    if (!tabJustChanged_) {
+                        TCHITTESTINFO hit{};
+                        GetCursorPos(&hit.pt);
+                        ScreenToClient(tabs_, &hit.pt);
+                        const int index = static_cast<int>(SendMessageA(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+                        if (index >= 0 && index == model_.tbsOptions.selected() - 1)
+                            hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
+                    }
+                    tabJustChanged_ = false;
+                }
+                return 0;
+            }
+            // The tab strip's tool tips ask for their text.
+            HWND tabTips = reinterpret_cast<HWND>(SendMessageA(tabs_, TCM_GETTOOLTIPS, 0, 0));
+            if (header->hwndFrom == tabTips && header->idFrom < model_.tbsOptions.tabs.size()) {
+                const std::string& tip = model_.tbsOptions.tabs[header->idFrom].toolTip;
+                if (header->code == TTN_GETDISPINFOA) {
+                    reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<char*>(tip.c_str());
+                    return 0;
+                }
+                if (header->code == TTN_GETDISPINFOW) {
+                    static wchar_t wide[256];
+                    MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, wide, 256);
+                    reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = wide;
+                    return 0;
+                }
+            }
+            break;
+        }
+        case WM_TIMER:
+            if (wParam == kClockTimer) UpdateClock();
+            return 0;
+        case WM_SIZE: Layout(); break;
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            const SIZE minimum = MinimumOuter();
+            info->ptMinTrackSize = {minimum.cx, minimum.cy};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const auto* r = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                focus_.Deactivated(hwnd_);
+            } else {
+                ++hub_.quiet;
+                const bool restored = focus_.Activated(hwnd_);
+                --hub_.quiet;
+                if (!restored && inView_ >= 0) FocusPanel(inView_, -1);
+            }
+            return 0;
+        case WM_CLOSE:
+            Unload();
+            DestroyWindow(hwnd_);
+            return 0;
+        case WM_DESTROY:
+            if (onClosed) onClosed();
+            return 0;
+        default: break;
+    }
+    return Window::Handle(message, wParam, lParam);
+}
+
+}  // namespace ombrix::win32

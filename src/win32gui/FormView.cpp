@@ -1,0 +1,501 @@
+#include "win32gui/FormView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Platform.h"
+#include "platform/ScriptDialect.h"
+#include "win32gui/resource.h"
+
+namespace ombrix::win32 {
+
+std::string TextOf(HWND hwnd) {
+    const int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+namespace {
+
+HFONT MakeFont(int dpiY, double points, bool italic, const char* face) {
+    const int height = -static_cast<int>(std::lround(points * dpiY / 72.0));
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// A multi-line box shows lines ended by CR LF; the model keeps LF.
+std::string ToEdit(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+std::string FromEdit(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+void SetStyleBit(HWND hwnd, LONG bit, bool on) {
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    const LONG want = on ? (style | bit) : (style & ~bit);
+    if (want != style) SetWindowLongA(hwnd, GWL_STYLE, want);
+}
+
+}  // namespace
+
+Fonts::Fonts(int dpiY)
+    : form(MakeFont(dpiY, 8, false, "MS Sans Serif")),
+      formItalic(MakeFont(dpiY, 8, true, "MS Sans Serif")),
+      splashTitle(MakeFont(dpiY, 21.75, true, "Times New Roman")),
+      splashText(MakeFont(dpiY, 9.75, false, "MS Sans Serif")) {}
+
+Fonts::~Fonts() {
+    for (HFONT f : {form, formItalic, splashTitle, splashText})
+        if (f) DeleteObject(f);
+}
+
+Pictures::Pictures() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    bigIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_OMBRIX), IMAGE_ICON,
+                                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_OMBRIX), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    logo = static_cast<HBITMAP>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+Pictures::~Pictures() {
+    if (bigIcon) DestroyIcon(bigIcon);
+    if (smallIcon) DestroyIcon(smallIcon);
+    if (logo) DeleteObject(logo);
+}
+
+void Pictures::Draw(HDC dc, const RECT& r, const std::string& image) const {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (image == "logo" && logo) {
+        BITMAP bm{};
+        GetObjectA(logo, sizeof bm, &bm);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, logo);
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        SetStretchBltMode(dc, HALFTONE);
+        AlphaBlend(dc, r.left, r.top, w, h, memory, 0, 0, bm.bmWidth, bm.bmHeight, blend);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    } else if (image != "logo") {
+        HICON icon = static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_OMBRIX), IMAGE_ICON, w, h, 0));
+        if (icon) {
+            DrawIconEx(dc, r.left, r.top, icon, w, h, 0, nullptr, DI_NORMAL);
+            DestroyIcon(icon);
+        }
+    }
+}
+
+void Hub::SetWindow(const Form* form, HWND window) {
+    if (window)
+        windows_[form] = window;
+    else
+        windows_.erase(form);
+}
+
+HWND Hub::WindowOf(const Form* form) const {
+    auto it = windows_.find(form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+// --- form view ---------------------------------------------------------------
+
+FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId)
+    : form_(form), host_(host), hub_(hub), origin_(origin), firstId_(firstId) {
+    HWND top = GetAncestor(host_, GA_ROOT);
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top, nullptr, hub_.instance,
+                            nullptr);
+    if (tips_) SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    const auto& controls = form_.controls();
+    items_.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        items_[i].control = controls[i];
+        Create(items_[i], firstId_ + static_cast<int>(i));
+    }
+    // For tests that drive the program: which id each control has.
+    if (const char* map = std::getenv("OMBRIX_CONTROL_MAP"); map && *map) {
+        if (std::FILE* f = std::fopen(map, "a")) {
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                char cls[64] = "";
+                GetClassNameA(items_[i].hwnd, cls, sizeof cls);
+                std::fprintf(f, "%s\t%s\t%d\t%s\n", form_.name().c_str(), items_[i].control->name().c_str(),
+                             firstId_ + static_cast<int>(i), cls);
+            }
+            std::fclose(f);
+        }
+    }
+    // Labels, lines and pictures lie under the controls that overlap them,
+    // and frames under everything they hold. A label with an access key
+    // keeps its place just before the control that key leads to.
+    auto lower = [](HWND w) { SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); };
+    for (Item& item : items_) {
+        const ControlKind k = item.control->kind();
+        if ((k == ControlKind::Label && !view::AccessKey(item.control->caption)) || k == ControlKind::Line ||
+            k == ControlKind::Picture)
+            lower(item.hwnd);
+    }
+    for (Item& item : items_)
+        if (item.control->kind() == ControlKind::Frame) lower(item.hwnd);
+    hub_.Add(this);
+    Refresh();
+}
+
+FormView::~FormView() {
+    hub_.Remove(this);
+    for (Item& item : items_)
+        if (item.hwnd) DestroyWindow(item.hwnd);
+    if (tips_) DestroyWindow(tips_);
+}
+
+HWND FormView::HandleOf(const Control* control) const {
+    for (const Item& item : items_)
+        if (item.control == control) return item.hwnd;
+    return nullptr;
+}
+
+Control* FormView::ControlOf(int id) const {
+    if (!Owns(id)) return nullptr;
+    return items_[static_cast<std::size_t>(id - firstId_)].control;
+}
+
+int FormView::IdOf(const Control* control) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].control == control) return firstId_ + static_cast<int>(i);
+    return 0;
+}
+
+POINT FormView::OriginOf(const Control* control) const {
+    int left = 0, top = 0;
+    for (const Control* p = control->parent; p; p = p->parent) {
+        left += p->rect.left;
+        top += p->rect.top;
+    }
+    return {left, top};
+}
+
+void FormView::Create(Item& item, int id) {
+    Control& c = *item.control;
+    const char* cls = "STATIC";
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    int extraHeight = 0;
+    switch (c.kind()) {
+        case ControlKind::Label:
+            style |= SS_LEFT | SS_EDITCONTROL;
+            if (!view::LabelTarget(form_, c)) style |= SS_NOPREFIX;
+            if (!c.toolTip.empty()) style |= SS_NOTIFY;
+            break;
+        case ControlKind::TextBox: {
+            auto& box = static_cast<TextBox&>(c);
+            cls = "EDIT";
+            exStyle |= WS_EX_CLIENTEDGE;
+            style |= ES_AUTOHSCROLL;
+            if (box.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+            if (box.readOnly) style |= ES_READONLY;
+            break;
+        }
+        case ControlKind::Button:
+            cls = "BUTTON";
+            style |= (form_.defaultButton == &c) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            break;
+        case ControlKind::CheckBox: cls = "BUTTON"; style |= BS_CHECKBOX; break;
+        case ControlKind::OptionButton: cls = "BUTTON"; style |= BS_RADIOBUTTON; break;
+        case ControlKind::Frame: cls = "BUTTON"; style |= BS_GROUPBOX; break;
+        case ControlKind::ListBox:
+        case ControlKind::FolderTree:
+            cls = "LISTBOX";
+            exStyle |= WS_EX_CLIENTEDGE;
+            style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+            break;
+        case ControlKind::Line: style |= SS_ETCHEDHORZ; break;
+        case ControlKind::DriveList:
+            cls = "COMBOBOX";
+            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+            extraHeight = hub_.twips.Y(3000);  // the list that drops down
+            break;
+        case ControlKind::Picture: style |= SS_OWNERDRAW; break;
+    }
+    if (view::Focusable(c.kind())) style |= WS_TABSTOP;
+    // A group of option buttons is one stop of the Tab key, walked with the
+    // arrow keys; every other control starts a group of its own.
+    bool continuesGroup = false;
+    if (c.kind() == ControlKind::OptionButton && &item != &items_.front()) {
+        const Control* before = (&item - 1)->control;
+        continuesGroup = before->kind() == ControlKind::OptionButton &&
+                         &static_cast<const OptionButton*>(before)->group() == &static_cast<OptionButton&>(c).group();
+    }
+    if (!continuesGroup) style |= WS_GROUP;
+
+    const POINT at = OriginOf(&c);
+    const view::Twips& t = hub_.twips;
+    const int x = origin_.x + t.X(at.x + c.rect.left), y = origin_.y + t.Y(at.y + c.rect.top);
+    const int w = t.X(c.rect.width), h = t.Y(c.rect.height) + extraHeight;
+    item.hwnd = CreateWindowExA(exStyle, cls, "", style, x, y, w, h, host_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hub_.instance, nullptr);
+    SetWindowTextA(item.hwnd, "");
+    if (tips_ && item.hwnd) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = host_;
+        tool.uId = reinterpret_cast<UINT_PTR>(item.hwnd);
+        tool.lpszText = const_cast<char*>("");
+        SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void FormView::SetFont(const Control* control, HFONT font) {
+    for (Item& item : items_)
+        if (item.control == control) {
+            item.font = font;
+            SendMessageA(item.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+}
+
+SIZE FormView::FormSize() const {
+    const view::Twips& t = hub_.twips;
+    if (form_.clientRect.width > 0 && form_.clientRect.height > 0)
+        return {t.X(form_.clientRect.width), t.Y(form_.clientRect.height)};
+    int right = 0, bottom = 0;
+    for (const Control* c : form_.controls()) {
+        if (c->parent) continue;
+        right = std::max(right, c->rect.left + c->rect.width);
+        bottom = std::max(bottom, c->rect.top + c->rect.height);
+    }
+    return {t.X(right + 120), t.Y(bottom + 120)};
+}
+
+int FormView::DefaultId() const {
+    Button* button = form_.defaultButton;
+    if (!button || !view::Usable(*button)) return 0;
+    return IdOf(button);
+}
+
+void FormView::Refresh() {
+    drawing_ = true;
+    for (Control* c : changes_.Changed(form_))
+        for (Item& item : items_)
+            if (item.control == c) Draw(item);
+    DrawShown();
+    drawing_ = false;
+}
+
+void FormView::DrawShown() {
+    // A control shows when it and every frame it lies in show.
+    const std::set<const Control*> stops = view::OptionTabStops(form_);
+    for (Item& item : items_) {
+        const Control& c = *item.control;
+        bool visible = true, enabled = true;
+        for (const Control* p = &c; p; p = p->parent) {
+            visible = visible && p->visible;
+            enabled = enabled && p->enabled;
+        }
+        if (!visible && GetFocus() == item.hwnd) SendMessageA(host_, WM_NEXTDLGCTL, 0, FALSE);
+        const bool shown = (GetWindowLongA(item.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != visible) ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+        if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
+        if (c.kind() == ControlKind::OptionButton) SetStyleBit(item.hwnd, WS_TABSTOP, stops.count(&c) != 0);
+    }
+}
+
+void FormView::Draw(Item& item) {
+    Control& c = *item.control;
+    HWND w = item.hwnd;
+    HFONT font = item.font ? item.font : (c.italic ? hub_.fonts->formItalic : hub_.fonts->form);
+    if (reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)) != font)
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (tips_) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = host_;
+        tool.uId = reinterpret_cast<UINT_PTR>(w);
+        tool.lpszText = const_cast<char*>(c.toolTip.c_str());
+        SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    auto setText = [w](const std::string& text) {
+        if (TextOf(w) != text) SetWindowTextA(w, text.c_str());
+    };
+    switch (c.kind()) {
+        case ControlKind::Label: {
+            const bool prefix = (GetWindowLongA(w, GWL_STYLE) & SS_NOPREFIX) == 0;
+            setText(prefix ? c.caption : view::DrawnText(c.caption));
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto& box = static_cast<TextBox&>(c);
+            setText(box.multiLine ? ToEdit(box.text()) : box.text());
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::Frame: setText(c.caption); break;
+        case ControlKind::CheckBox:
+            setText(c.caption);
+            SendMessageA(w, BM_SETCHECK, static_cast<CheckBox&>(c).ticked() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ControlKind::OptionButton:
+            setText(c.caption);
+            SendMessageA(w, BM_SETCHECK, static_cast<OptionButton&>(c).selected() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ControlKind::ListBox: {
+            auto& list = static_cast<ListBox&>(c);
+            SendMessageA(w, WM_SETREDRAW, FALSE, 0);
+            SendMessageA(w, LB_RESETCONTENT, 0, 0);
+            for (const auto& text : list.items) SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            SendMessageA(w, LB_SETCURSEL, list.selected < static_cast<int>(list.items.size()) ? list.selected : -1, 0);
+            SendMessageA(w, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(w, nullptr, TRUE);
+            break;
+        }
+        case ControlKind::DriveList: {
+            auto& drives = static_cast<DriveList&>(c);
+            SendMessageA(w, CB_RESETCONTENT, 0, 0);
+            int current = -1;
+            for (std::size_t i = 0; i < drives.drives.size(); ++i) {
+                SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drives.drives[i].c_str()));
+                if (drives.drives[i] == drives.drive) current = static_cast<int>(i);
+            }
+            SendMessageA(w, CB_SETCURSEL, current, 0);
+            break;
+        }
+        case ControlKind::FolderTree: FillFolderTree(static_cast<FolderTree&>(c), w); break;
+        case ControlKind::Picture: InvalidateRect(w, nullptr, TRUE); break;
+        case ControlKind::Line: break;
+    }
+    // A control's place can change; its parents' places are in OriginOf.
+    const POINT at = OriginOf(&c);
+    const view::Twips& t = hub_.twips;
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, host_, reinterpret_cast<POINT*>(&r), 2);
+    const int x = origin_.x + t.X(at.x + c.rect.left), y = origin_.y + t.Y(at.y + c.rect.top);
+    if (r.left != x || r.top != y) SetWindowPos(w, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormView::FillFolderTree(FolderTree& tree, HWND list) {
+    std::vector<std::string>& paths = folderPaths_[list];
+    paths.clear();
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    if (!tree.path.empty()) {
+        char sep = '\\';
+        bool drives = true;
+        if (hub_.platform) {
+            sep = hub_.platform->Dialect().Separator();
+            drives = hub_.platform->Dialect().HasDrives();
+        }
+        const auto ancestors = view::Ancestors(tree.path, sep, drives);
+        auto add = [&](int level, const std::string& name, const std::string& full) {
+            const std::string row = std::string(static_cast<std::size_t>(level) * 3, ' ') + name;
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+            paths.push_back(full);
+        };
+        int level = 0;
+        for (const auto& a : ancestors) {
+            std::string name = a;
+            if (level > 0) {
+                const auto cut = a.find_last_of(sep);
+                name = cut == std::string::npos ? a : a.substr(cut + 1);
+            }
+            add(level++, name, a);
+        }
+        if (!ancestors.empty()) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(ancestors.size() - 1), 0);
+        if (hub_.platform) {
+            const std::string base = ancestors.empty() ? tree.path : ancestors.back();
+            for (const auto& sub : hub_.platform->SubFolders(base)) {
+                std::string full = base;
+                if (full.empty() || full.back() != sep) full += sep;
+                add(level, sub, full + sub);
+            }
+        }
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+bool FormView::OnCommand(int id, int code) {
+    Control* c = ControlOf(id);
+    if (!c) return false;
+    if (drawing_ || hub_.quiet > 0) return true;  // the view's own setting of a control
+    HWND w = HandleOf(c);
+    switch (c->kind()) {
+        case ControlKind::Button:
+            if (code == BN_CLICKED) {
+                auto* button = static_cast<Button*>(c);
+                if (view::Usable(*button)) hub_.Route([&] { button->Click(); });
+            }
+            return true;
+        case ControlKind::CheckBox:
+            if (code == BN_CLICKED) hub_.Route([&] { static_cast<CheckBox*>(c)->UserClick(); });
+            return true;
+        case ControlKind::OptionButton:
+            if (code == BN_CLICKED) {
+                auto* option = static_cast<OptionButton*>(c);
+                hub_.Route([&] { option->group().UserClick(option->index()); });
+            }
+            return true;
+        case ControlKind::TextBox:
+            if (code == EN_CHANGE) {
+                auto* box = static_cast<TextBox*>(c);
+                const std::string text = box->multiLine ? FromEdit(TextOf(w)) : TextOf(w);
+                hub_.Route([&] { box->SetText(text); });
+            }
+            return true;
+        case ControlKind::ListBox:
+            if (code == LBN_SELCHANGE) {
+                const int row = static_cast<int>(SendMessageA(w, LB_GETCURSEL, 0, 0));
+                hub_.Route([&] { static_cast<ListBox*>(c)->UserSelect(row); });
+            }
+            return true;
+        case ControlKind::DriveList:
+            if (code == CBN_SELCHANGE) {
+                auto* drives = static_cast<DriveList*>(c);
+                const int row = static_cast<int>(SendMessageA(w, CB_GETCURSEL, 0, 0));
+                if (row >= 0 && row < static_cast<int>(drives->drives.size())) {
+                    const std::string drive = drives->drives[static_cast<std::size_t>(row)];
+                    hub_.Route([&] { drives->SetDrive(drive); });
+                }
+            }
+            return true;
+        case ControlKind::FolderTree: {
+            // A click or a double click opens a folder; the arrow keys only
+            // move the selection.
+            bool byKeys = false;
+            for (int key : {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_LEFT, VK_RIGHT})
+                byKeys = byKeys || GetKeyState(key) < 0;
+            if (code == LBN_DBLCLK || (code == LBN_SELCHANGE && !byKeys)) {
+                const int row = static_cast<int>(SendMessageA(w, LB_GETCURSEL, 0, 0));
+                const auto& paths = folderPaths_[w];
+                if (row >= 0 && row < static_cast<int>(paths.size())) {
+                    const std::string path = paths[static_cast<std::size_t>(row)];
+                    hub_.Route([&] { static_cast<FolderTree*>(c)->SetPath(path); });
+                }
+            }
+            return true;
+        }
+        default: return true;
+    }
+}
+
+bool FormView::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    Control* c = ControlOf(static_cast<int>(item.CtlID));
+    if (!c || c->kind() != ControlKind::Picture || !hub_.pictures) return false;
+    hub_.pictures->Draw(item.hDC, item.rcItem, static_cast<Picture*>(c)->image);
+    return true;
+}
+
+}  // namespace ombrix::win32

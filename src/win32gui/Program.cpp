@@ -1,0 +1,127 @@
+#include "win32gui/Program.h"
+
+namespace ombrix::win32 {
+
+view::Twips ScreenTwips() {
+    view::Twips t;
+    HDC screen = GetDC(nullptr);
+    if (screen) {
+        t.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        t.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return t;
+}
+
+Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
+    : fonts(static_cast<int>(ScreenTwips().dpiY)), platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
+    hub.twips = ScreenTwips();
+    hub.platform = platform.get();
+    hub.fonts = &fonts;
+    hub.pictures = &pictures;
+    hub.instance = instance;
+    RegisterClasses(instance, pictures.bigIcon, pictures.smallIcon);
+    ui.runUntil = [this](const std::function<bool()>& done) { RunUntil(done); };
+    splash.onDismiss = [this] { OpenConsole(); };
+}
+
+Program::~Program() {
+    consoleWindow_.reset();
+    console_.reset();
+    splashWindow_.reset();
+}
+
+void Program::Start() {
+    Main(app, splash, [this](frmSplash& model) {
+        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+        ui.mainWindow = splashWindow_->hwnd();
+        hub.RefreshAll();
+        ShowWindow(splashWindow_->hwnd(), SW_SHOW);
+        SetForegroundWindow(splashWindow_->hwnd());
+        // Painted at once: the window and every control in it.
+        UpdateWindow(splashWindow_->hwnd());
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
+    });
+    hub.RefreshAll();
+}
+
+void Program::OpenConsole() {
+    console_ = std::make_unique<frmConsole>(app);
+    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+    ui.mainWindow = consoleWindow_->hwnd();
+    consoleWindow_->onClosed = [this] { ended_ = true; };
+    console_->Form_Load(*store);
+    hub.RefreshAll();
+    consoleWindow_->Show();
+}
+
+bool Program::Dispatch(MSG& msg) {
+    HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (consoleWindow_ && top && top == consoleWindow_->hwnd() && consoleWindow_->PreviewKey(msg)) return true;
+    if (splashWindow_ && top && top == splashWindow_->hwnd() && splashWindow_->PreviewKey(msg)) return true;
+    // The program's own windows take Tab, Enter, Escape, the arrow keys and
+    // the access keys as dialogs do.
+    if (top) {
+        char cls[32] = "";
+        GetClassNameA(top, cls, sizeof cls);
+        const std::string name = cls;
+        if ((name == kConsoleClass || name == kDialogClass || name == kSplashClass) && IsDialogMessageA(top, &msg))
+            return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void Program::WatchFirstPaints() {
+    // A window has painted once nothing of it is waiting to be painted.
+    const bool paintsWaiting = (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) != 0;
+    if (paintsWaiting) return;
+    if (!splashSeen_ && splashWindow_ && splashWindow_->painted()) {
+        splashSeen_ = true;
+        if (onSplashPainted) onSplashPainted();
+    }
+    if (!consoleSeen_ && consoleWindow_ && IsWindowVisible(consoleWindow_->hwnd())) {
+        consoleSeen_ = true;
+        if (onConsolePainted) onConsolePainted();
+    }
+}
+
+void Program::RunUntil(const std::function<bool()>& done) {
+    MSG msg;
+    while (!quit_ && !ended() && !done()) {
+        if (onSplashPainted || onConsolePainted) {
+            if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) WatchFirstPaints();
+            if (quit_ || ended() || done()) break;
+        }
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            quit_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (got < 0) break;
+        Dispatch(msg);
+    }
+}
+
+void Program::Pump() {
+    MSG msg;
+    while (!quit_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        Dispatch(msg);
+    }
+}
+
+int Program::Run() {
+    RunUntil([] { return false; });
+    Pump();  // the windows' last messages
+    return exitCode_;
+}
+
+}  // namespace ombrix::win32

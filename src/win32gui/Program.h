@@ -1,0 +1,70 @@
+#pragma once
+// The running Windows program: the one settings record, the splash window
+// and, once the splash is dismissed, the console window; and the message
+// loop that gives every window of the program its keys.
+#include <functional>
+#include <memory>
+
+#include "app/App.h"
+#include "console/Splash.h"
+#include "console/Console.h"
+#include "win32gui/ConsoleWindow.h"
+#include "win32gui/FormView.h"
+#include "win32gui/SplashWindow.h"
+#include "win32gui/UserInterface.h"
+
+namespace ombrix::win32 {
+
+// The screen's logical resolution, for twips.
+view::Twips ScreenTwips();
+
+class Program {
+public:
+    Program(HINSTANCE instance, std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
+    ~Program();
+
+    // The start procedure: the splash window, painted at once, then the
+    // settings file. The console window follows when the splash is dismissed.
+    void Start();
+    // Runs the message loop until the program ends; gives the exit code.
+    int Run();
+    // Runs the message loop until `done` says so or the program ends.
+    void RunUntil(const std::function<bool()>& done);
+    // Handles every message that is waiting, then returns.
+    void Pump();
+
+    Hub hub;
+    Fonts fonts;
+    Pictures pictures;
+    Win32UserInterface ui{hub};
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<GeometryStore> store;
+    App app;
+    frmSplash splash;
+
+    SplashWindow* splashWindow() { return splashWindow_.get(); }
+    frmConsole* console() { return console_.get(); }
+    ConsoleWindow* consoleWindow() { return consoleWindow_.get(); }
+    // True once the console window has closed, or the splash closed
+    // without opening it: no window of the program is left.
+    bool ended() const { return ended_ || (splash.closed() && !console_); }
+
+    // For the start-up benchmark: called once the splash and then the
+    // console window have painted for the first time.
+    std::function<void()> onSplashPainted, onConsolePainted;
+
+private:
+    void OpenConsole();
+    bool Dispatch(MSG& msg);
+    void WatchFirstPaints();
+
+    std::unique_ptr<SplashWindow> splashWindow_;
+    std::unique_ptr<frmConsole> console_;
+    std::unique_ptr<ConsoleWindow> consoleWindow_;
+    bool ended_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    bool splashSeen_ = false, consoleSeen_ = false;
+};
+
+}  // namespace ombrix::win32

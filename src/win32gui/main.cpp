@@ -1,0 +1,78 @@
+// The Ombril Design Environment: the Windows program.
+//
+// Finding the program's windows and controls (for tests that drive it):
+//  - Window classes: "OmbrixSplash" (the splash, no title), "OmbrixConsole"
+//    (the console window, title "The Ombril Design Environment"),
+//    "OmbrixDialog" (each modal dialog, titled with its caption), and
+//    "OmbrixPanel" (the four panel containers inside the console, titled
+//    "picOptions(0)" to "picOptions(3)", ids 990 to 993). Message boxes and
+//    the open-file dialog are Windows' own ("#32770").
+//  - Controls are Windows' own classes: Button (buttons, check boxes, option
+//    buttons, frames), Edit, Static (labels, lines, pictures), ListBox (lists
+//    and the folder tree), ComboBox (the drive list), SysTabControl32 (the
+//    tab strip, id 100) and msctls_statusbar32 (the status bar, id 101).
+//  - Control ids follow each form's control list (its tab order): a dialog's
+//    controls and the splash's take 1000, 1001, ...; the controls of panel i
+//    (0 Edit, 1 Compile, 2 Play, 3 Spelling) take 1000 + 200 * i on; the
+//    menu items take 40001 on, in menu order, separators left out. The
+//    splash's OK button is 1005.
+//  - With OMBRIX_CONTROL_MAP set to a file name, every form that is built
+//    appends one line per control to that file: form, control, id, class.
+//  - OMBRIX_BENCH_STARTUP=1 (start-up benchmark): the program writes
+//    "splash-painted <ns>" once the splash has painted, dismisses it,
+//    writes "console-painted <ns>" once the console window has painted and
+//    ends without saving; the times are nanoseconds since 1970 on the
+//    system clock.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/Native.h"
+#include "win32gui/Program.h"
+#include "win32gui/RegistryGeometryStore.h"
+
+namespace {
+
+bool BenchStartup() {
+    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void Mark(const char* what) {
+    FILETIME ft;
+    GetSystemTimePreciseAsFileTime(&ft);
+    const unsigned long long ticks = (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    const unsigned long long ns = (ticks - 116444736000000000ULL) * 100ULL;
+    const std::string line = std::string(what) + " " + std::to_string(ns) + "\n";
+    DWORD written = 0;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE) WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    ombrix::win32::Program program(instance, ombrix::MakeNativePlatform(),
+                                   std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
+    bool benchDone = false;
+    if (BenchStartup()) {
+        program.onSplashPainted = [&] {
+            Mark("splash-painted");
+            program.hub.Route([&] { program.splash.Command1_Click(); });
+        };
+        program.onConsolePainted = [&] {
+            Mark("console-painted");
+            benchDone = true;
+        };
+    }
+    program.Start();
+    if (BenchStartup()) {
+        program.RunUntil([&] { return benchDone; });
+        ExitProcess(0);  // no shutdown: nothing is saved
+    }
+    return program.Run();
+}
