@@ -5,7 +5,8 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  set(OMBRIX_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+  # The .zip unpacks into one folder that holds the program and its pages.
+  set(OMBRIX_PROGRAM_DIR .)
 else()
   set(OMBRIX_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/ombrix)
 endif()

@@ -101,3 +101,6 @@ sleep 0.3
 xdotool windowfocus --sync "$console" key alt+f x
 sleep 0.5
 echo "screenshots in $out"
+
+# And the Windows program's, under Wine.
+bash scripts/screenshots-windows.sh

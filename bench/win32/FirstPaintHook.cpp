@@ -1,0 +1,112 @@
+// For start-up measurements of a Windows program under Wine: linked into the
+// program (and into the minimal program it is measured against), it watches
+// the user-interface thread's messages when OMBRIX_BENCH_PAINT_LOG names a
+// file. The first window to be painted is the splash: once it and all its
+// controls are painted, it notes the moment and clicks the splash's OK
+// button; the next window with a menu bar is the main window: once it is
+// painted, it notes that moment too, writes the three moments and ends the
+// process (nothing is saved, so that every run starts alike).
+//
+// The file gets "splash NS", "dismiss NS" and "console NS": nanoseconds since
+// 1970 on the system clock, which the harness under Linux reads as well.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND g_splash = nullptr;
+std::string g_log;
+std::string g_lines;
+
+long long Now() {
+    FILETIME ft;
+    ::GetSystemTimePreciseAsFileTime(&ft);
+    ULARGE_INTEGER u;
+    u.LowPart = ft.dwLowDateTime;
+    u.HighPart = ft.dwHighDateTime;
+    return static_cast<long long>(u.QuadPart - 116444736000000000ULL) * 100;
+}
+
+void Note(const char* what) {
+    g_lines += what;
+    g_lines += ' ';
+    g_lines += std::to_string(Now());
+    g_lines += '\n';
+}
+
+BOOL CALLBACK FindOk(HWND w, LPARAM data) {
+    char cls[32] = {}, text[32] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    ::GetWindowTextA(w, text, sizeof text);
+    if (std::strcmp(cls, "Button") == 0 && (std::strcmp(text, "&OK") == 0 || std::strcmp(text, "OK") == 0)) {
+        *reinterpret_cast<HWND*>(data) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Paints now whatever of the window and its controls is still waiting to be
+// painted, so that the moment noted is that of the whole first frame.
+void PaintAll(HWND root) { ::RedrawWindow(root, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
+// A window of the program has had a WM_PAINT (queued, or sent by
+// UpdateWindow).
+void Painted(HWND w) {
+    static bool busy = false;
+    if (busy || !w) return;
+    const HWND root = ::GetAncestor(w, GA_ROOT);
+    char cls[32] = {};
+    ::GetClassNameA(root, cls, sizeof cls);
+    if (std::strcmp(cls, "tooltips_class32") == 0) return;
+    busy = true;
+    if (!g_splash) {
+        g_splash = root;
+        PaintAll(root);
+        Note("splash");
+        HWND ok = nullptr;
+        ::EnumChildWindows(root, FindOk, reinterpret_cast<LPARAM>(&ok));
+        Note("dismiss");
+        if (ok) ::PostMessageA(ok, BM_CLICK, 0, 0);
+    } else if (root != g_splash && ::GetMenu(root)) {
+        PaintAll(root);
+        Note("console");
+        if (FILE* f = std::fopen(g_log.c_str(), "wb")) {
+            std::fwrite(g_lines.data(), 1, g_lines.size(), f);
+            std::fclose(f);
+        }
+        ::ExitProcess(0);
+    }
+    busy = false;
+}
+
+LRESULT CALLBACK OnQueued(int code, WPARAM how, LPARAM data) {
+    const MSG* m = reinterpret_cast<const MSG*>(data);
+    if (code == HC_ACTION && how == PM_REMOVE && m->message == WM_PAINT) Painted(m->hwnd);
+    return ::CallNextHookEx(nullptr, code, how, data);
+}
+
+LRESULT CALLBACK OnSent(int code, WPARAM how, LPARAM data) {
+    const CWPRETSTRUCT* m = reinterpret_cast<const CWPRETSTRUCT*>(data);
+    if (code == HC_ACTION && m->message == WM_PAINT) Painted(m->hwnd);
+    return ::CallNextHookEx(nullptr, code, how, data);
+}
+
+// Installed before the program's own start, on its one user-interface
+// thread.
+struct Install {
+    Install() {
+        char path[MAX_PATH] = {};
+        if (::GetEnvironmentVariableA("OMBRIX_BENCH_PAINT_LOG", path, sizeof path) == 0) return;
+        g_log = path;
+        ::SetWindowsHookExA(WH_GETMESSAGE, OnQueued, nullptr, ::GetCurrentThreadId());
+        ::SetWindowsHookExA(WH_CALLWNDPROCRET, OnSent, nullptr, ::GetCurrentThreadId());
+    }
+} g_install;
+
+}  // namespace

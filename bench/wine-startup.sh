@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start-up of the Windows program under Wine against a minimal Win32 program
+# of the same shape (bench/win32/minimal_win32.cpp), interleaved, both with
+# the first-paint watcher linked in (bench/win32/FirstPaintHook.cpp):
+#   splash: from the start of `wine PROGRAM` to the splash's first paint
+#   console: from the splash's dismissal to the main window's first paint
+# Medians over RUNS runs of each; also the size of the stripped ombrix.exe.
+#   bash bench/wine-startup.sh [RUNS]     RUNS: runs of each program (40)
+# Exits non-zero when a ratio is over 1.25 or the program is 2 MB or more.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs="${1:-40}"
+build=build-win-bench
+
+bash scripts/install-deps.sh build windows wingui
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DOMBRIX_GUI=OFF -DOMBRIX_TESTS=OFF >/dev/null
+cmake --build "$build" -j6 --target ombrix ombrix_paint ombrix_minimal_win32 >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-winbench.XXXXXX")
+source scripts/wine-gui.sh
+trap 'wine_gui_stop; rm -rf "$work"' EXIT
+wine_gui_start "$work"
+
+# Each program in a folder of its own; ombrix.exe with a settings file that
+# names nothing, so that it starts without a message.
+mkdir -p "$work/ombrix" "$work/minimal"
+cp "$build/ombrix_paint.exe" "$work/ombrix/ombrix.exe"
+cp "$build"/*.htm* "$work/ombrix/" 2>/dev/null || true
+cp "$build/ombrix_minimal_win32.exe" "$work/minimal/minimal.exe"
+{
+  printf "'1.0 Ombril Design Environment'\r\n"
+  for _ in $(seq 12); do printf '\r\n'; done
+  printf '\r\n\r\n\r\n\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n'
+} >"$work/ombrix/ombrix.ini"
+
+# One run: prints "splash_ms console_ms".
+run_once() {  # exe
+  local log="$work/paint.log"
+  rm -f "$log"
+  local start=$EPOCHREALTIME
+  OMBRIX_BENCH_PAINT_LOG="$(winepath -w "$log")" timeout 60 wine "$1" </dev/null >/dev/null 2>&1 || true
+  [ -s "$log" ] || { echo "no paint from $1" >&2; return 1; }
+  awk -v start="${start/./}" '
+    $1 == "splash" { s = $2 } $1 == "dismiss" { d = $2 } $1 == "console" { c = $2 }
+    END { printf "%.3f %.3f\n", (s - start * 1000) / 1e6, (c - d) / 1e6 }' "$log"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# winepath once, and a warm-up run of each (the first run after a new
+# server loads every library from the disk).
+run_once "$work/minimal/minimal.exe" >/dev/null
+run_once "$work/ombrix/ombrix.exe" >/dev/null
+: >"$work/ombrix.txt"; : >"$work/minimal.txt"
+for _ in $(seq "$runs"); do
+  run_once "$work/ombrix/ombrix.exe" >>"$work/ombrix.txt"
+  run_once "$work/minimal/minimal.exe" >>"$work/minimal.txt"
+done
+
+o_splash=$(cut -d' ' -f1 "$work/ombrix.txt" | median)
+o_console=$(cut -d' ' -f2 "$work/ombrix.txt" | median)
+m_splash=$(cut -d' ' -f1 "$work/minimal.txt" | median)
+m_console=$(cut -d' ' -f2 "$work/minimal.txt" | median)
+cp "$build/ombrix.exe" "$work/stripped.exe"
+x86_64-w64-mingw32-strip "$work/stripped.exe"
+size=$(stat -c %s "$work/stripped.exe")
+
+fail=0
+check() {  # name value limit unit
+  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v < l || v == l) }'; then
+    printf 'ok    %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
+  else
+    printf 'OVER  %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
+    fail=1
+  fi
+}
+echo "== start-up under Wine, medians of $runs interleaved runs (ms) =="
+printf '%-36s %10s %10s\n' "" ombrix.exe minimal
+printf '%-36s %10.1f %10.1f\n' "start to splash painted" "$o_splash" "$m_splash"
+printf '%-36s %10.1f %10.1f\n' "splash dismissed to console painted" "$o_console" "$m_console"
+echo
+echo "== budget =="
+check "start to splash painted, program / minimal" "$(awk -v a="$o_splash" -v b="$m_splash" 'BEGIN { print a / b }')" 1.25 x
+check "dismissal to console painted, program / minimal" "$(awk -v a="$o_console" -v b="$m_console" 'BEGIN { print a / b }')" 1.25 x
+check "stripped ombrix.exe" "$(awk -v s="$size" 'BEGIN { print s / 1048576 }')" 2 MiB
+[ "$fail" -eq 0 ] && echo "within budget" || { echo "over budget"; exit 1; }

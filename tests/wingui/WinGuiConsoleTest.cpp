@@ -1,0 +1,155 @@
+// The console window's keyboard: panel switching, which panel's controls
+// answer, Enter and Escape, access keys against the menu bar, where the focus
+// goes, and typing into a box.
+#include "WinGuiFixture.h"
+
+namespace ombrix::wingui {
+namespace {
+
+// The action button of each panel, by panel number.
+const char* const kActions[] = {"", "&Edit", "&Compile", "&Play", "&Extract"};
+
+class WinGuiConsoleTest : public WinGuiTest {
+protected:
+    // Exactly the action button of `panel` is shown and enabled.
+    void ExpectOnlyPanelInView(int panel) {
+        const auto tree = s.Tree(console);
+        for (int p = 1; p <= 4; ++p) {
+            bool shown = false;
+            for (const auto& c : tree) {
+                if (c.cls == "Button" && c.text == kActions[p] && c.visible) shown = true;
+            }
+            EXPECT_EQ(shown, p == panel) << kActions[p] << " with panel " << panel << " in view";
+        }
+        EXPECT_EQ(Panel(), panel);
+    }
+};
+
+TEST_F(WinGuiConsoleTest, CtrlTabWalksThePanelsRoundAndOnlyThePanelInViewIsShown) {
+    Open(1);
+    ASSERT_EQ(s.Tabs(TabControl()).first, 4);
+    ExpectOnlyPanelInView(1);
+    const struct {
+        const char* key;
+        int panel;
+    } steps[] = {{"ctrl+Tab", 2}, {"ctrl+Tab", 3}, {"ctrl+Tab", 4}, {"ctrl+Tab", 1},
+                 {"ctrl+shift+Tab", 4}, {"ctrl+shift+Tab", 3}, {"alt+ctrl+Tab", 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        s.Keys(console, {step.key});
+        ASSERT_TRUE(Eventually([&] { return Panel() == step.panel; })) << "panel " << Panel();
+        ExpectOnlyPanelInView(step.panel);
+    }
+}
+
+TEST_F(WinGuiConsoleTest, SavedPanelOpensWithOnlyThatPanelInView) {
+    Open(4);
+    ExpectOnlyPanelInView(4);
+}
+
+TEST_F(WinGuiConsoleTest, AccessKeysOfPanelsOutOfViewDoNothing) {
+    Open(1);
+    // Compile, Play, Extract, Modify: all on panels out of view.
+    s.Keys(console, {"alt+c", "alt+p", "alt+x", "alt+m"});
+    Settle();
+    EXPECT_TRUE(s.Runs().empty()) << "a program was started";
+    EXPECT_TRUE(OtherWindows().empty()) << "a window came up: " << OtherWindows().front().text;
+    EXPECT_EQ(Panel(), 1);
+    EXPECT_TRUE(s.Running());
+}
+
+TEST_F(WinGuiConsoleTest, EnterAndEscapeRunNoMenuCommand) {
+    Open(1);
+    for (int panel = 1; panel <= 3; ++panel) {
+        SCOPED_TRACE(panel);
+        if (panel > 1) s.Keys(console, {"ctrl+Tab"});
+        ASSERT_TRUE(Eventually([&] { return Panel() == panel; }));
+        EXPECT_NE(s.DefaultButton(console), "&Extract") << "Extract is out of view";
+        s.Keys(console, {"Escape", "Return", "Escape"});
+        Settle();
+        ASSERT_TRUE(s.Running()) << "Enter or Escape closed the program";
+        EXPECT_TRUE(OtherWindows().empty()) << "a window came up: " << OtherWindows().front().text;
+        EXPECT_TRUE(s.Runs().empty()) << "a program was started";
+        EXPECT_EQ(Panel(), panel);
+    }
+}
+
+TEST_F(WinGuiConsoleTest, EnterOnTheSpellingPanelStartsExtract) {
+    Open(4);
+    EXPECT_EQ(s.DefaultButton(console), "&Extract");
+    s.Keys(console, {"Return"});
+    const auto runs = s.WaitForRuns(1);
+    ASSERT_GE(runs.size(), 1u);
+    EXPECT_EQ(runs[0].role, "extractor");
+}
+
+TEST_F(WinGuiConsoleTest, AControlsAccessKeyBeatsTheMenusOfTheSameLetter) {
+    Open(2);
+    // "List &full sourcecode" on the Compile panel against the "&File" menu.
+    const Control box = s.Find(console, "List &full sourcecode");
+    ASSERT_EQ(box.check, 0);
+    s.Keys(console, {"alt+f"});
+    ASSERT_TRUE(Eventually([&] { return s.Get(console, box.hwnd).check == 1; })) << "the box was not ticked";
+    for (const auto& w : s.TopWindows()) EXPECT_NE(w.cls, "#32768") << "a menu opened";
+    EXPECT_TRUE(s.Running());
+}
+
+TEST_F(WinGuiConsoleTest, FocusComesBackAfterAMessageADialogAndAPanelSwitch) {
+    Open(2);
+    const std::string games = WindowsName(s.games());
+    const Control name = Box(console, games + "\\my game.omb");
+    // A source that is not there: Compile reports it.
+    Retype(console, name, games + "\\missing.omb");
+    s.Keys(console, {"alt+c"});
+    std::uint64_t message = 0;
+    ASSERT_TRUE(Eventually([&] {
+        const auto others = OtherWindows();
+        if (!others.empty()) message = others.front().hwnd;
+        return message != 0;
+    })) << "no message";
+    s.Keys(message, {"Return"});
+    ASSERT_TRUE(s.WaitGone(message));
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the message: "
+                                                                                << s.Focus(console).text;
+    // A settings dialog, left with Escape.
+    s.Keys(console, {"alt+g", "Return"});
+    const std::uint64_t dialog = s.WaitWindow("Ombril Programs and Documenation File Locations");
+    ASSERT_NE(dialog, 0u);
+    s.Keys(dialog, {"Escape"});
+    ASSERT_TRUE(s.WaitGone(dialog));
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the dialog: "
+                                                                                << s.Focus(console).text;
+    // Away to the Play panel: the focus is on a control in view; back again:
+    // on the box that had it.
+    s.Keys(console, {"ctrl+Tab"});
+    ASSERT_TRUE(Eventually([&] { return Panel() == 3; }));
+    const Control away = s.Focus(console);
+    EXPECT_NE(away.hwnd, name.hwnd);
+    EXPECT_TRUE(away.visible && away.enabled) << away.text;
+    s.Keys(console, {"ctrl+shift+Tab"});
+    ASSERT_TRUE(Eventually([&] { return Panel() == 2; }));
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the switch: "
+                                                                                << s.Focus(console).text;
+}
+
+TEST_F(WinGuiConsoleTest, TypedTextReachesTheBoxAndTheScriptOnceAndInOrder) {
+    Open(2);
+    const std::string games = WindowsName(s.games());
+    const std::string typed = games + "\\a b%c.omb";
+    Retype(console, Box(console, games + "\\my game.omb"), typed);
+    // The box holds what was typed, in the order typed (a refresh that set
+    // the text again on every change would move the caret and scramble it).
+    EXPECT_TRUE(Eventually([&] { return !s.FindAll(console, typed).empty(); })) << "the box lost the typing";
+    // The hidden command box holds the script built from the new name.
+    bool rebuilt = false;
+    for (const auto& c : s.Tree(console)) {
+        if (c.cls == "Edit" && !c.visible && c.text.find("-List -Height 0") != std::string::npos) {
+            rebuilt = c.text.find("a b%") != std::string::npos;
+            EXPECT_EQ(c.text.find("my game"), std::string::npos) << c.text;
+        }
+    }
+    EXPECT_TRUE(rebuilt) << "the script does not follow the name";
+}
+
+}  // namespace
+}  // namespace ombrix::wingui
