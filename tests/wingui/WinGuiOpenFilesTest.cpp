@@ -247,6 +247,10 @@ TEST_F(WinGuiOpenFiles, ADropOnEachPanelSetsItsBoxOnlyWithAFileItUses) {
     EXPECT_EQ(SavedFiles(),
               (std::vector<std::string>{Win("rooms.i"), Win("castle.omb"), Win("castle.ocd"), Win("words.ombril")}));
 }
+#else
+TEST_F(WinGuiOpenFiles, ADropOnEachPanelSetsItsBoxOnlyWithAFileItUses) {
+    GTEST_SKIP() << "the drag source is built only where Qt 6 is installed (scripts/install-deps.sh gui)";
+}
 #endif
 
 }  // namespace
