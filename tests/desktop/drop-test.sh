@@ -90,7 +90,9 @@ for ((i = 0; i < ${#drags[@]}; i++)); do
   xdotool mousemove $((tx + 4)) $((ty + 4))
   sleep 0.3
   xdotool mousemove "$tx" "$ty"
-  sleep 0.3
+  # Time for the target's answer to the last move to reach the source, even
+  # on a busy machine: the drop follows that answer.
+  sleep 0.6
   xdotool mouseup 1
   for _ in $(seq 50); do
     [ "$(wc -l <"$results")" -ge "$n" ] && break

@@ -181,7 +181,7 @@ public:
         move(x + 4, y + 4);
         pause(300);
         move(x, y);
-        pause(300);
+        pause(600);  // the drop follows the target's answer to the last move
         Run({"xdotool", "mouseup", "1"});
         for (int i = 0; i < 100; ++i, pause(100)) {
             std::ifstream in(results_);
