@@ -2,9 +2,9 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
 # Only missing packages are installed. Groups: build (compiler, CMake, tests),
 # gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
-# wingui (X server, window manager and input tools for the Windows program
-# under Wine), fuzz (clang with libFuzzer), bench (benchmark tools), all
-# (everything).
+# windows-gui (X server, window manager and input tools for driving the
+# Windows program under Wine), fuzz (clang with libFuzzer), bench (benchmark
+# tools), all (everything).
 set -euo pipefail
 
 group_packages() {
@@ -12,7 +12,7 @@ group_packages() {
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
     gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
-    wingui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
+    windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
@@ -21,7 +21,7 @@ group_packages() {
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui windows wingui fuzz bench); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui windows windows-gui fuzz bench); fi
 
 missing=()
 for g in "${groups[@]}"; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds Ombrix for 64-bit Windows with MinGW-w64 into build-win/ and
-# runs the unit tests and the Windows end-to-end tests under Wine, headless,
-# in a Wine prefix of its own that is removed afterwards.
+# Cross-builds Ombrix for 64-bit Windows with MinGW-w64 into build-win/ (the
+# program ombrix.exe, the core and its tests) and runs the unit tests, the
+# Windows end-to-end tests and the tests of the program's view under Wine,
+# headless, in a Wine prefix of its own that is removed afterwards; then
+# starts ombrix.exe itself on a display of its own (tests/wine/gui-smoke.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash scripts/install-deps.sh build windows
+bash scripts/install-deps.sh build windows windows-gui
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wine.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
@@ -26,8 +28,11 @@ echo "== Windows: Wine prefix"
 # (it needs the prefix to be there), every stream closed: left to the first
 # test program, the server keeps CTest's output pipes open and CTest waits
 # for it; and a server that ends between tests makes every test start slow.
+# The null graphics driver lets the view's tests make real windows without
+# a display.
 timeout 180 bash -c '
   wine cmd /c exit </dev/null >/dev/null 2>&1
+  wine reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f </dev/null >/dev/null 2>&1
   wineserver -w
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1'
@@ -43,3 +48,6 @@ echo "== Windows: tests under Wine"
 # that fails for a reason of its own fails both times.
 timeout 300 ctest --test-dir build-win --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 \
   --repeat until-pass:2 </dev/null
+
+echo "== Windows: the program under Wine"
+timeout 300 bash tests/wine/gui-smoke.sh build-win </dev/null

@@ -68,7 +68,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
     const int clientHeight = std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000));
 
     // The tab strip fills the client area; the panels lie over it.
-    tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS,
+    tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP,
                             t.X(90), t.Y(90), clientWidth - t.X(180), clientHeight - t.Y(150), hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabStripId)), hub.instance, nullptr);
     SendMessageA(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(hub_.fonts->form), FALSE);
@@ -77,6 +77,20 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(model_.tbsOptions.tabs[i].caption.c_str());
         SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    // Each tab's tool tip, over the tab's own rectangle.
+    tabTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               hub.instance, nullptr);
+    for (std::size_t i = 0; i < model_.tbsOptions.tabs.size(); ++i) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = tabs_;
+        tool.uId = i;
+        SendMessageA(tabs_, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tool.rect));
+        tool.lpszText = const_cast<char*>(model_.tbsOptions.tabs[i].toolTip.c_str());
+        SendMessageA(tabTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
     auto panels = model_.panels();
@@ -238,7 +252,7 @@ void ConsoleWindow::FocusPanel(int index, int previous) {
     if (!CanFocus(target) || !IsChild(now, target)) target = GetNextDlgTabItem(now, nullptr, FALSE);
     if (CanFocus(target)) {
         ++hub_.quiet;
-        SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+        SetFocus(target);
         --hub_.quiet;
     }
 }
@@ -356,21 +370,6 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     tabJustChanged_ = false;
                 }
                 return 0;
-            }
-            // The tab strip's tool tips ask for their text.
-            HWND tabTips = reinterpret_cast<HWND>(SendMessageA(tabs_, TCM_GETTOOLTIPS, 0, 0));
-            if (header->hwndFrom == tabTips && header->idFrom < model_.tbsOptions.tabs.size()) {
-                const std::string& tip = model_.tbsOptions.tabs[header->idFrom].toolTip;
-                if (header->code == TTN_GETDISPINFOA) {
-                    reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<char*>(tip.c_str());
-                    return 0;
-                }
-                if (header->code == TTN_GETDISPINFOW) {
-                    static wchar_t wide[256];
-                    MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, wide, 256);
-                    reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = wide;
-                    return 0;
-                }
             }
             break;
         }

@@ -66,6 +66,7 @@ private:
     view::StoredGeometry stored_;
     HWND tabs_ = nullptr;
     HWND status_ = nullptr;
+    HWND tabTips_ = nullptr;
     HMENU menu_ = nullptr;
     std::array<std::unique_ptr<PanelContainer>, 4> panels_;
     std::array<HWND, 4> panelFocus_{};

@@ -55,7 +55,21 @@ Fonts::Fonts(int dpiY)
     : form(MakeFont(dpiY, 8, false, "MS Sans Serif")),
       formItalic(MakeFont(dpiY, 8, true, "MS Sans Serif")),
       splashTitle(MakeFont(dpiY, 21.75, true, "Times New Roman")),
-      splashText(MakeFont(dpiY, 9.75, false, "MS Sans Serif")) {}
+      splashText(MakeFont(dpiY, 9.75, false, "MS Sans Serif")) {
+    // A bitmap face that cannot be slanted (Wine draws it upright) gives the
+    // italic text to a TrueType face of the same size.
+    HDC screen = GetDC(nullptr);
+    if (!screen) return;
+    HGDIOBJ old = SelectObject(screen, formItalic);
+    TEXTMETRICA metrics{};
+    const bool slanted = GetTextMetricsA(screen, &metrics) && metrics.tmItalic;
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    if (!slanted) {
+        DeleteObject(formItalic);
+        formItalic = MakeFont(dpiY, 8, true, "Tahoma");
+    }
+}
 
 Fonts::~Fonts() {
     for (HFONT f : {form, formItalic, splashTitle, splashText})
@@ -305,9 +319,18 @@ void FormView::DrawShown() {
             visible = visible && p->visible;
             enabled = enabled && p->enabled;
         }
-        if (!visible && GetFocus() == item.hwnd) SendMessageA(host_, WM_NEXTDLGCTL, 0, FALSE);
         const bool shown = (GetWindowLongA(item.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (shown != visible) ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+        if (shown != visible) {
+            // A control that goes out of sight hands the focus on to the next one.
+            HWND next = nullptr;
+            if (!visible && GetFocus() == item.hwnd) next = GetNextDlgTabItem(GetAncestor(host_, GA_ROOT), item.hwnd, FALSE);
+            ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+            if (next && next != item.hwnd) {
+                ++hub_.quiet;
+                SetFocus(next);
+                --hub_.quiet;
+            }
+        }
         if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
         if (c.kind() == ControlKind::OptionButton) SetStyleBit(item.hwnd, WS_TABSTOP, stops.count(&c) != 0);
     }

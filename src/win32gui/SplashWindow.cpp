@@ -43,7 +43,9 @@ RECT SplashWindow::FrameRect() const {
 void SplashWindow::Refresh() {
     if (model_.closed() && !closing_ && hwnd_) {
         closing_ = true;
-        ShowWindow(hwnd_, SW_HIDE);
+        // Gone once the console window is up: under Wine without a window
+        // manager, taking a framed window off the screen waits two seconds
+        // for a window manager's answer, which the console need not wait for.
         PostMessageA(hwnd_, kDestroyLater, 0, 0);
     }
 }
@@ -94,6 +96,12 @@ LRESULT SplashWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
         }
         case WM_COMMAND:
+            // Escape is a character key like any other here (the dialog
+            // manager turns it into IDCANCEL before it becomes one).
+            if (LOWORD(wParam) == IDCANCEL && !closing_) {
+                hub_.Route([&] { model_.Form_KeyPress(27); });
+                return 0;
+            }
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return 0;
             if (view_) view_->OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;

@@ -101,9 +101,11 @@ LRESULT DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (other && process == GetCurrentProcessId()) active_ = false;
                 return 0;
             }
+            ++hub_.quiet;
             if (!focus_.Activated(hwnd_)) {
                 if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
             }
+            --hub_.quiet;
             if (!active_ && IsWindowVisible(hwnd_)) {
                 active_ = true;
                 hub_.Route([&] { form_.Activate(); });

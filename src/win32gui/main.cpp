@@ -16,6 +16,12 @@
 //    (0 Edit, 1 Compile, 2 Play, 3 Spelling) take 1000 + 200 * i on; the
 //    menu items take 40001 on, in menu order, separators left out. The
 //    splash's OK button is 1005.
+//  - Access keys: Alt with a letter goes to the controls of the window first
+//    (Windows' dialog manager), and opens a menu only when no usable control
+//    has that letter. So on the Compile panel Alt+F ticks "List &full
+//    sourcecode" rather than opening the "&File" menu, as Windows' own
+//    dialogs do; F10 or Alt alone still reaches the menu bar. Panels out of
+//    view are hidden and disabled, so their letters count for nothing.
 //  - With OMBRIX_CONTROL_MAP set to a file name, every form that is built
 //    appends one line per control to that file: form, control, id, class.
 //  - OMBRIX_BENCH_STARTUP=1 (start-up benchmark): the program writes
