@@ -13,7 +13,7 @@ root=$(pwd)
 runs="${1:-40}"
 build=build-win-bench
 
-bash scripts/install-deps.sh build windows wingui
+bash scripts/install-deps.sh build windows windows-gui
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DOMBRIX_GUI=OFF -DOMBRIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j6 --target ombrix ombrix_paint ombrix_minimal_win32 >/dev/null

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh build windows wingui
+bash scripts/install-deps.sh build windows windows-gui
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_GUI=OFF >/dev/null
 cmake --build build-win -j6 --target ombrix uiprobe >/dev/null

@@ -11,7 +11,7 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 jobs=$(( jobs > 6 ? 6 : jobs ))
 
-bash scripts/install-deps.sh build windows wingui
+bash scripts/install-deps.sh build windows windows-gui
 
 echo "== Windows GUI: cross build"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

@@ -24,7 +24,11 @@ wine_gui_start() {
   export DISPLAY=":$number"
   # A window manager, as users have: without one Wine waits two seconds for
   # the manager's answer each time a window goes, and X focus follows the
-  # pointer only.
+  # pointer only. Its own key bindings (Alt+Tab, Ctrl+Alt+Tab, Alt+F4,
+  # Alt+Space, ...) are left out, so that every key reaches the program.
+  mkdir -p "$work/config/openbox"
+  sed '/<keyboard>/,/<\/keyboard>/c\  <keyboard><chainQuitKey>C-g</chainQuitKey></keyboard>' \
+    /etc/xdg/openbox/rc.xml >"$work/config/openbox/rc.xml"
   HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >/dev/null 2>&1 &
   WINE_GUI_WM=$!
 

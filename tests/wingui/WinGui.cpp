@@ -101,6 +101,7 @@ Control ParseControl(const std::string& line) {
     c.right = std::atoi(f[10].c_str());
     c.bottom = std::atoi(f[11].c_str());
     c.text = Unescape(f[12]);
+    if (f.size() > 13) c.pid = std::strtoul(f[13].c_str(), nullptr, 10);
     return c;
 }
 
@@ -171,10 +172,20 @@ Session::Session() {
             fs::copy_file(page.path(), program_ + "/" + page.path().filename().string(), ec);
         }
     }
+    // Notepad's stand-in where a program started by ombrix.exe finds it
+    // before the system's: in ombrix.exe's own folder (the batch files find
+    // it first on the search path, see scripts/test-windows-gui.sh).
+    fs::copy_file(build_ + "/tools/notepad/notepad.exe", program_ + "/notepad.exe", ec);
     ClearGeometry();
 }
 
 Session::~Session() {
+    // The program, if it still runs, and whatever it started that is still
+    // there (a batch file's window, a stand-in waiting for input): the next
+    // test starts on an empty screen. `wine` runs the program as a child of
+    // its own, so it is ended by its Windows id first, then the launcher.
+    if (windowsPid_ && pid_ > 0) Probe({"end", std::to_string(windowsPid_)});
+    Probe({"endall"});
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -229,9 +240,23 @@ void Session::Start(const std::vector<std::string>& args, const std::string& cwd
     ASSERT_GT(pid_, 0) << "wine did not start";
 }
 
-std::uint64_t Session::Splash() { return WaitWindowHolding("For Windows", 20s); }
+void Session::Note(std::uint64_t window) {
+    if (!window) return;
+    const auto tree = Tree(window);
+    if (!tree.empty() && tree.front().pid) windowsPid_ = tree.front().pid;
+}
 
-std::uint64_t Session::Console() { return WaitWindow(kTitle, 20s); }
+std::uint64_t Session::Splash() {
+    const std::uint64_t w = WaitWindowHolding("For Windows", 20s);
+    Note(w);
+    return w;
+}
+
+std::uint64_t Session::Console() {
+    const std::uint64_t w = WaitWindow(kTitle, 20s);
+    Note(w);
+    return w;
+}
 
 std::uint64_t Session::StartToConsole(const std::vector<std::string>& args, const std::string& cwd) {
     Start(args, cwd);

@@ -29,6 +29,7 @@ struct Control {
     unsigned long style = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
     std::string text;
+    unsigned long pid = 0;  // the Windows process it belongs to
 };
 
 // The text of a control with its access-key marker taken out ("&Edit" -> "Edit").
@@ -129,6 +130,8 @@ public:
 private:
     std::string folder_, program_, games_, record_, build_;
     pid_t pid_ = -1;
+    unsigned long windowsPid_ = 0;  // ombrix.exe's own id, once a window of it is seen
+    void Note(std::uint64_t window);
 };
 
 }  // namespace ombrix::wingui

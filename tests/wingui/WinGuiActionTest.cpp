@@ -11,6 +11,7 @@ namespace {
 struct Expected {
     const char* role;
     std::vector<std::string> args;
+    const char* input = "";  // what a player read
 };
 
 struct ActionCase {
@@ -36,8 +37,10 @@ TEST_F(WinGuiTest, EachActionStartsItsProgramsWithOneArgumentPerName) {
         {"Edit with my text editor", 1, {"alt+e"}, {{"viewer", {"@\\my game.omb"}}}, false},
         {"Edit with Notepad", 1, {"alt+n", "alt+e"}, {{"notepad", {"@\\my game.omb"}}}, false},
         {"Compile", 2, {"alt+c"}, {{"compiler", {"my game", "-List", "-Height", "0"}}, {"notepad", {"my game.lis"}}}, true},
-        {"Play", 3, {"alt+p"}, {{"player", {"my game"}}}, true},
-        {"Extract", 4, {"alt+x"}, {{"extractor", {"my game"}}, {"viewer", {"my game.txt"}}}, true},
+        // Replaying the log that the panel names from the start: the player
+        // reads it through the batch file's redirection.
+        {"Play", 3, {"alt+r", "alt+p"}, {{"player", {"my game"}, "look\n"}}, true},
+        {"Extract", 4, {"alt+e"}, {{"extractor", {"my game"}}, {"viewer", {"my game.txt"}}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +50,7 @@ TEST_F(WinGuiTest, EachActionStartsItsProgramsWithOneArgumentPerName) {
         for (const char* file : {"/my game.omb", "/my game.ocd"}) {
             std::filesystem::copy_file(s.games() + file, run.games() + file);
         }
+        Write(run.games() + "/mygame12.log", "look\r\n");
         std::filesystem::last_write_time(run.games() + "/my game.omb",
                                          std::filesystem::last_write_time(s.games() + "/my game.omb"));
         std::filesystem::last_write_time(run.games() + "/my game.ocd",
@@ -63,6 +67,7 @@ TEST_F(WinGuiTest, EachActionStartsItsProgramsWithOneArgumentPerName) {
             std::vector<std::string> expected;
             for (const auto& a : c.runs[i].args) expected.push_back(Expand(a, games));
             EXPECT_EQ(runs[i].args, expected) << runs[i].role;
+            EXPECT_EQ(runs[i].input, c.runs[i].input) << runs[i].role;
             if (c.inGames) {
                 EXPECT_EQ(Lower(runs[i].cwd), Lower(games)) << "the script did not change to the folder";
             }

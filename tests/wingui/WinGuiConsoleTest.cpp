@@ -49,12 +49,19 @@ TEST_F(WinGuiConsoleTest, SavedPanelOpensWithOnlyThatPanelInView) {
 
 TEST_F(WinGuiConsoleTest, AccessKeysOfPanelsOutOfViewDoNothing) {
     Open(1);
-    // Compile, Play, Extract, Modify: all on panels out of view.
-    s.Keys(console, {"alt+c", "alt+p", "alt+x", "alt+m"});
+    // Compile, Play and Modify: on panels out of view.
+    s.Keys(console, {"alt+c", "alt+p", "alt+m"});
     Settle();
     EXPECT_TRUE(s.Runs().empty()) << "a program was started";
     EXPECT_TRUE(OtherWindows().empty()) << "a window came up: " << OtherWindows().front().text;
     EXPECT_EQ(Panel(), 1);
+    // Alt+E is Edit here and Extract on the Spelling panel: only Edit runs.
+    s.Keys(console, {"alt+e"});
+    ASSERT_EQ(s.WaitForRuns(1).size(), 1u);
+    Settle();
+    const auto runs = s.Runs();
+    ASSERT_EQ(runs.size(), 1u) << "more than the editor was started";
+    EXPECT_EQ(runs[0].role, "viewer");
     EXPECT_TRUE(s.Running());
 }
 
@@ -95,12 +102,18 @@ TEST_F(WinGuiConsoleTest, AControlsAccessKeyBeatsTheMenusOfTheSameLetter) {
 }
 
 TEST_F(WinGuiConsoleTest, FocusComesBackAfterAMessageADialogAndAPanelSwitch) {
-    Open(2);
+    Open(4);
+    // At the start the keys go to a control of the panel in view.
+    const Control first = s.Focus(console);
+    EXPECT_TRUE(first.hwnd != console && first.visible && first.enabled)
+        << "the focus is on \"" << first.text << "\" (" << first.cls << ")";
     const std::string games = WindowsName(s.games());
     const Control name = Box(console, games + "\\my game.omb");
-    // A source that is not there: Compile reports it.
+    // A source that is not there: Enter (Extract) reports it, and the focus
+    // stays in the box all along.
     Retype(console, name, games + "\\missing.omb");
-    s.Keys(console, {"alt+c"});
+    ASSERT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; }));
+    s.Keys(console, {"Return"});
     std::uint64_t message = 0;
     ASSERT_TRUE(Eventually([&] {
         const auto others = OtherWindows();
@@ -109,27 +122,27 @@ TEST_F(WinGuiConsoleTest, FocusComesBackAfterAMessageADialogAndAPanelSwitch) {
     })) << "no message";
     s.Keys(message, {"Return"});
     ASSERT_TRUE(s.WaitGone(message));
-    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the message: "
-                                                                                << s.Focus(console).text;
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; }))
+        << "after the message: " << s.Focus(console).text;
     // A settings dialog, left with Escape.
     s.Keys(console, {"alt+g", "Return"});
     const std::uint64_t dialog = s.WaitWindow("Ombril Programs and Documenation File Locations");
     ASSERT_NE(dialog, 0u);
     s.Keys(dialog, {"Escape"});
     ASSERT_TRUE(s.WaitGone(dialog));
-    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the dialog: "
-                                                                                << s.Focus(console).text;
-    // Away to the Play panel: the focus is on a control in view; back again:
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; }))
+        << "after the dialog: " << s.Focus(console).text;
+    // Away to the Edit panel: the focus is on a control in view; back again:
     // on the box that had it.
     s.Keys(console, {"ctrl+Tab"});
-    ASSERT_TRUE(Eventually([&] { return Panel() == 3; }));
+    ASSERT_TRUE(Eventually([&] { return Panel() == 1; }));
     const Control away = s.Focus(console);
     EXPECT_NE(away.hwnd, name.hwnd);
-    EXPECT_TRUE(away.visible && away.enabled) << away.text;
+    EXPECT_TRUE(away.visible && away.enabled) << "the focus is on \"" << away.text << "\", out of view";
     s.Keys(console, {"ctrl+shift+Tab"});
-    ASSERT_TRUE(Eventually([&] { return Panel() == 2; }));
-    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; })) << "after the switch: "
-                                                                                << s.Focus(console).text;
+    ASSERT_TRUE(Eventually([&] { return Panel() == 4; }));
+    EXPECT_TRUE(Eventually([&] { return s.Focus(console).hwnd == name.hwnd; }))
+        << "after the switch: " << s.Focus(console).text;
 }
 
 TEST_F(WinGuiConsoleTest, TypedTextReachesTheBoxAndTheScriptOnceAndInOrder) {

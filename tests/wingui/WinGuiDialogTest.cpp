@@ -158,6 +158,7 @@ TEST_F(WinGuiIncludeTest, TwentyOneFoldersAreStoredAndShownAfterTheNextStart) {
     Name(list, "alt+a", "Select folder to add to search list", folders.back());
     s.Click(s.Find(list, "&Close"));
     ASSERT_TRUE(s.WaitGone(list));
+    s.Click(Box(console, WindowsName(s.games()) + "\\my game.omb"));
     Exit();
     const auto lines = s.SettingsLines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kFirstIncludeLine) + 21);

@@ -97,9 +97,11 @@ protected:
 
     // The program's visible top-level windows other than the console.
     std::vector<Control> OtherWindows() const {
+        const auto tree = s.Tree(console);
+        const unsigned long pid = tree.empty() ? 0 : tree.front().pid;
         std::vector<Control> others;
         for (const auto& w : s.TopWindows()) {
-            if (w.hwnd != console && w.right - w.left > 1) others.push_back(w);
+            if (w.hwnd != console && w.pid == pid && w.right - w.left > 1) others.push_back(w);
         }
         return others;
     }
@@ -120,8 +122,10 @@ protected:
         s.Type(window, text);
     }
 
+    // File > Exit through the menu bar's own key (Alt+F is taken by a box
+    // on the Compile panel).
     void Exit() {
-        s.Keys(console, {"alt+f", "x"});
+        s.Keys(console, {"F10", "Return", "x"});
         ASSERT_TRUE(s.WaitForExit()) << "File > Exit did not end the program";
     }
 

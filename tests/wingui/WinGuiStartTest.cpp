@@ -112,6 +112,9 @@ TEST_F(WinGuiTest, FileExitSavesTheFileNamesHideOptionsAndPanel) {
     s.Keys(console, {"alt+i"});  // Hide Options on the Edit panel
     s.Keys(console, {"ctrl+Tab", "ctrl+Tab"});
     ASSERT_TRUE(Eventually([&] { return Panel() == 3; }));
+    // The focus on a control in view (after a switch the program leaves it
+    // where it was: see the focus test).
+    s.Click(s.Find(console, "&Trace"));
     Exit();
     const auto lines = s.SettingsLines();
     ASSERT_GT(lines.size(), static_cast<std::size_t>(kTabLine));

@@ -14,12 +14,16 @@
 //   uiprobe focus HWND                the focus and active window of its thread
 //   uiprobe defid HWND                DM_GETDEFID of a dialog-like window
 //   uiprobe items HWND                the items of a list box or combo box
+//   uiprobe end PID                   ends a process of the test (by its id)
+//   uiprobe endall                    ends every program of this Wine prefix
+//                                     but Wine's own services (what a test
+//                                     started and left running)
 //   uiprobe regget KEY NAME           a text value under HKEY_CURRENT_USER
 //   uiprobe regset KEY NAME VALUE     writes one (creating the key)
 //   uiprobe regdel KEY                removes a key and what it holds
 //
 // Windows are written as hexadecimal handles. Lines are tab-separated:
-//   window: hwnd parent id class visible enabled check style left top right bottom text
+//   window: hwnd parent id class visible enabled check style left top right bottom text pid
 // where check is 0, 1 or 2 for buttons with a tick or a dot and - otherwise,
 // and text is the window's text with tabs, CR and LF written \t, \r, \n.
 #ifndef NOMINMAX
@@ -27,6 +31,7 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,13 +93,15 @@ std::string CheckOf(HWND w) {
 void PrintWindow(HWND w) {
     RECT r{};
     ::GetWindowRect(w, &r);
-    std::printf("%llx\t%llx\t%ld\t%s\t%d\t%d\t%s\t%lx\t%ld\t%ld\t%ld\t%ld\t%s\n",
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(w, &pid);
+    std::printf("%llx\t%llx\t%ld\t%s\t%d\t%d\t%s\t%lx\t%ld\t%ld\t%ld\t%ld\t%s\t%lu\n",
                 static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(w)),
                 static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(::GetAncestor(w, GA_PARENT))),
                 static_cast<long>(::GetWindowLongPtrA(w, GWLP_ID)), ClassOf(w).c_str(),
                 ::IsWindowVisible(w) ? 1 : 0, ::IsWindowEnabled(w) ? 1 : 0, CheckOf(w).c_str(),
                 static_cast<unsigned long>(::GetWindowLongA(w, GWL_STYLE)), r.left, r.top, r.right, r.bottom,
-                Escape(TextOf(w)).c_str());
+                Escape(TextOf(w)).c_str(), static_cast<unsigned long>(pid));
 }
 
 BOOL CALLBACK PrintChild(HWND w, LPARAM) {
@@ -214,15 +221,26 @@ int Focus(HWND w) {
     return 0;
 }
 
+// The default button that Enter would press: the first window, from the
+// focus control's parent up to the top-level window, that answers
+// DM_GETDEFID with a button (the window the dialog manager works for).
 int DefId(HWND w) {
-    DWORD_PTR answer = 0;
-    if (!::SendMessageTimeoutA(w, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) return 1;
-    if (HIWORD(answer) != DC_HASDEFID) {
-        std::printf("none\n");
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND from = w;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(w, nullptr), &info) && info.hwndFocus &&
+        ::GetAncestor(info.hwndFocus, GA_ROOT) == w) {
+        from = ::GetAncestor(info.hwndFocus, GA_PARENT);
+    }
+    for (HWND h = from; h; h = h == w ? nullptr : ::GetAncestor(h, GA_PARENT)) {
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutA(h, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) continue;
+        if (HIWORD(answer) != DC_HASDEFID) continue;
+        const HWND button = ::GetDlgItem(h, LOWORD(answer));
+        std::printf("%u\t%s\n", LOWORD(answer), button ? Escape(TextOf(button)).c_str() : "");
         return 0;
     }
-    const HWND button = ::GetDlgItem(w, LOWORD(answer));
-    std::printf("%u\t%s\n", LOWORD(answer), button ? Escape(TextOf(button)).c_str() : "");
+    std::printf("none\n");
     return 0;
 }
 
@@ -232,17 +250,50 @@ int Items(HWND w) {
     const UINT textLength = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
     const UINT text = combo ? CB_GETLBTEXT : LB_GETTEXT;
     const UINT selection = combo ? CB_GETCURSEL : LB_GETCURSEL;
-    DWORD_PTR n = 0, selected = 0;
-    if (!::SendMessageTimeoutA(w, count, 0, 0, SMTO_ABORTIFHUNG, 2000, &n)) return 1;
+    DWORD_PTR answer = 0, selected = 0;
+    if (!::SendMessageTimeoutA(w, count, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) return 1;
+    const LRESULT n = static_cast<LRESULT>(answer);
+    if (n < 0 || n > 100000) return 1;  // not a list
     ::SendMessageTimeoutA(w, selection, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
     std::printf("selected\t%ld\n", static_cast<long>(static_cast<LRESULT>(selected)));
-    for (DWORD_PTR i = 0; i < n; ++i) {
+    // Asked for in UTF-16 and given in the ANSI code page: Wine hands an
+    // ANSI request for an item of another program's list back in UTF-16.
+    for (LRESULT i = 0; i < n; ++i) {
         DWORD_PTR length = 0;
-        ::SendMessageTimeoutA(w, textLength, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
-        std::vector<char> buffer(length + 2, '\0');
-        ::SendMessageTimeoutA(w, text, i, reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG, 2000, &length);
-        std::printf("item\t%s\n", Escape(buffer.data()).c_str());
+        ::SendMessageTimeoutW(w, textLength, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
+        std::vector<wchar_t> wide(length + 2, L'\0');
+        ::SendMessageTimeoutW(w, text, i, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 2000, &length);
+        char narrow[4096] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+        std::printf("item\t%s\n", Escape(narrow).c_str());
     }
+    return 0;
+}
+
+int End(DWORD pid) {
+    const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process) return 1;
+    ::TerminateProcess(process, 1);
+    ::WaitForSingleObject(process, 5000);
+    ::CloseHandle(process);
+    return 0;
+}
+
+int EndAll() {
+    static const char* const kWine[] = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
+                                        "rpcss.exe",    "explorer.exe",   "wineboot.exe", "uiprobe.exe",
+                                        "start.exe",    "conhost.exe",    "tabtip.exe"};
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
+        if (entry.th32ProcessID == ::GetCurrentProcessId()) continue;
+        bool wine = false;
+        for (const char* name : kWine) wine = wine || _stricmp(entry.szExeFile, name) == 0;
+        if (!wine) End(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
     return 0;
 }
 
@@ -288,6 +339,8 @@ int main(int argc, char** argv) {
     if (command == "focus" && argc == 3) return Focus(ParseWindow(argv[2]));
     if (command == "defid" && argc == 3) return DefId(ParseWindow(argv[2]));
     if (command == "items" && argc == 3) return Items(ParseWindow(argv[2]));
+    if (command == "endall" && argc == 2) return EndAll();
+    if (command == "end" && argc == 3) return End(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (command == "regget" && argc == 4) return RegGet(argv[2], argv[3]);
     if (command == "regset" && argc == 5) return RegSet(argv[2], argv[3], argv[4]);
     if (command == "regdel" && argc == 3) return RegDel(argv[2]);
