@@ -50,6 +50,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator, xdg-utils")
+  # What the default settings start and show: xdg-open opens listings,
+  # manuals and extracted texts, the scripts run in a terminal, and the
+  # windows are laid out for the metric-compatible fonts.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xterm | x-terminal-emulator")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
 endif()
 include(CPack)

@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test Ombrix.
+# Installs what a fresh Debian 12 machine lacks to build, run and test Ombrix.
 # Only missing packages are installed. Groups: build (compiler, CMake, tests),
-# gui (Qt 6, X server for screenshots), windows (cross compiler and Wine),
-# windows-gui (X server, window manager and input tools for driving the
-# Windows program under Wine), fuzz (clang with libFuzzer), bench (benchmark
-# tools), all (everything).
+# gui (Qt 6; X server, window manager and platform theme for the tests and
+# screenshots), desktop (what the program's defaults start and show: the
+# xdg-open viewer, a terminal for the scripts, the fonts its windows are
+# laid out for), windows (cross compiler and Wine), windows-gui (X server and
+# input tools for driving the Windows program), fuzz (clang with libFuzzer),
+# bench (benchmark tools), terminals (the terminal programs the script runs
+# are tested with, and a window manager), all (everything).
 set -euo pipefail
 
 group_packages() {
   case "$1" in
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
-    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
+    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
+    desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
+    terminals) echo "xvfb xauth openbox xdotool x11-utils xterm xfce4-terminal konsole kitty terminology sakura" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
   esac
 }
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui windows windows-gui fuzz bench); fi
+if [ "${groups[0]}" = all ]; then groups=(build gui desktop windows windows-gui fuzz bench terminals); fi
 
 missing=()
 for g in "${groups[@]}"; do
@@ -37,5 +42,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
+  # A terminal package registers itself as x-terminal-emulator and may take
+  # the machine's choice over: keep the terminal the machine had.
+  terminal_before=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  terminal_after=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  if [ -n "$terminal_before" ] && [ "$terminal_before" != "$terminal_after" ]; then
+    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null
+  fi
 fi

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds Ombrix (installing what a fresh Debian machine lacks) and starts it.
-# The build folder is a working install: build/ombrix with its help pages
-# beside it; the settings file ombrix.ini is kept there too.
+# Builds Ombrix (installing what a fresh Debian machine lacks, and what the
+# program's defaults start: the xdg-open viewer, a terminal and the fonts)
+# and starts it. The build folder is a working install: build/ombrix with its
+# help pages beside it, the stand-in Ombril tools in build/tools; the
+# settings file ombrix.ini is kept there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash scripts/install-deps.sh build gui
+bash scripts/install-deps.sh build gui desktop
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j "$jobs" --target ombrix
+cmake --build build -j "$jobs" --target ombrix ombrix_tools
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR

@@ -3,12 +3,14 @@
 # dialogs' {settings,otherprograms,includes,includeadd,about}.png: runs the
 # program under a virtual X server with every Hide Options box clear, dismisses
 # the splash with a key, walks through the panels with Ctrl+Tab and opens each
-# dialog from the keyboard, as a user would.
+# dialog from the keyboard, as a user would. The program sees only the fonts
+# that a fresh machine has once scripts/run.sh has installed its own
+# (fonts-dejavu-core and fonts-liberation2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh build gui
+bash scripts/install-deps.sh build gui desktop
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target ombrix >/dev/null
 
@@ -18,6 +20,22 @@ cp build/ombrix "$work/"
 for page in help/*; do [ -e "$page" ] && cp "$page" "$work/"; done
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# The fonts of a fresh install, and no others.
+mkdir -p "$work/fonts" "$work/fontcache"
+for font in $(dpkg -L fonts-dejavu-core fonts-liberation2 | grep -E '[.](ttf|otf)$'); do
+  ln -s "$font" "$work/fonts/"
+done
+cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>$work/fonts</dir>
+  <cachedir>$work/fontcache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$work/fonts.conf"
 
 # A settings file: default locations, sample file names, options shown,
 # the Windows console player, the Edit panel selected, two include folders.
@@ -32,9 +50,11 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   printf '%s\r\n' "$HOME/ombril/lib" "$HOME/games/include"
 } >"$work/ombrix.ini"
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-export DISPLAY=$display
+# An X server on a display of its own choosing.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+read -r number <"$work/display"
+export DISPLAY=":$number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Started in the home folder with its sample folders, where the folder

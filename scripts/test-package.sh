@@ -26,9 +26,15 @@ fi
 (cd "$build" && cpack -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$build"/ombrix_*_*.deb | head -n 1)
 tgz=$(ls "$build"/ombrix-*.tar.gz | head -n 1)
-# Not a pipe: grep -q stops at the first match, and tar, still writing,
-# would end with SIGPIPE and fail the pipeline.
-grep -q "lib/ombrix/GettingStarted.htm" < <(tar -tzf "$tgz")
+# grep reads the whole listing: an early exit would stop tar with SIGPIPE.
+tar -tzf "$tgz" | grep "lib/ombrix/GettingStarted.htm" >/dev/null
+# The package brings what the default settings start and show.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for need in "xdg-utils" "xterm | x-terminal-emulator"; do
+  case ", $depends," in *", $need,"*) ;; *) echo "the package does not depend on $need: $depends" >&2; exit 1 ;; esac
+done
+case "$recommends" in *fonts-liberation2*) ;; *) echo "the package does not recommend fonts-liberation2" >&2; exit 1 ;; esac
 
 root=$(mktemp -d)
 . tests/desktop/xsession.sh

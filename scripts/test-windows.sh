@@ -43,11 +43,38 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 timeout 420 cmake --build build-win -j "$jobs"
 
 echo "== Windows: tests under Wine"
-# Under a heavy load Wine now and then fails to start a test program at all
-# (no output, a hundredth of a second); such a test gets one more try. A test
-# that fails for a reason of its own fails both times.
-timeout 300 ctest --test-dir build-win --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 \
-  --repeat until-pass:2 </dev/null
+# No test is run twice for its own failure. A test program that Wine did not
+# start at all (seen under a heavy load: a failure within a hundredth of a
+# second, before the program printed its first line) is the one case that
+# gets one more try, and each such try is said here.
+run_tests() {
+  local rc log failed t out pattern
+  local retry=()
+  set +e
+  timeout 300 ctest --test-dir build-win --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 </dev/null
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] && return 0
+  log=build-win/Testing/Temporary/LastTest.log
+  failed=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' build-win/Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
+  [ -n "$failed" ] || return "$rc"
+  for t in $failed; do
+    # The test's own output, as CTest logged it.
+    out=$(awk -v t="$t" '
+      index($0, " Test: ") && substr($0, index($0, " Test: ") + 7) == t { on = 1; next }
+      on && /^<end of output>/ { exit }
+      on { print }' "$log")
+    if grep -q '^\[==========\]' <<<"$out"; then
+      echo "== $t failed on its own: no second try"
+      return 1
+    fi
+    echo "== Wine did not start $t (the program printed nothing): one more try"
+    retry+=("$t")
+  done
+  pattern="^($(IFS='|'; echo "${retry[*]}"))\$"
+  timeout 300 ctest --test-dir build-win --output-on-failure --timeout 120 -R "$pattern" </dev/null
+}
+run_tests
 
 echo "== Windows: the program under Wine"
 timeout 300 bash tests/wine/gui-smoke.sh build-win </dev/null

@@ -16,7 +16,7 @@ git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=1
 before=""
 [ "$in_git" -eq 1 ] && before=$(tree_state)
 
-bash scripts/install-deps.sh build gui
+bash scripts/install-deps.sh build gui desktop
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 

@@ -101,14 +101,15 @@ CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
 
 std::vector<Control*> CompilePanel::OptionControls() { return {&fraIncludes, &fraFormat, &fraMsgOption, &fraCharset}; }
 
-void CompilePanel::BuildCompileScript() {
+void CompilePanel::BuildCompileScript(const std::string& found) {
     Platform& platform = app_.platform;
     const Settings& settings = app_.settings;
     parts_ = SplitFileName(txtFname.text(), platform);
+    if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, platform);
     const FileNameParts& parts = parts_;
 
     ScriptBuilder b(platform.Dialect());
-    b.Preamble(parts);
+    b.Preamble(parts, platform.CurrentFolder());
 
     b.Quoted(settings.CompilerPath);
     for (const std::string& folder : lstInclude.items) {
@@ -118,20 +119,21 @@ void CompilePanel::BuildCompileScript() {
         b.Check(folder);
         b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
     }
-    b.Raw(" ").Bare(parts.ScriptBaseName);
+    b.Raw(" ").Argument(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
     if (chkDebug.ticked()) b.Raw(" -Debug");
     if (chkFullsource.ticked()) b.Raw(" -Full");
     if (optCharset.IsSelected(1)) b.Raw(" -CharSet ISO");
     if (optCharset.IsSelected(2)) b.Raw(" -CharSet Mac");
-    b.Raw(" -List -Height 0").EndLine();
+    b.Raw(" -List -Height 0").EndLine().KeepStatus("compiler");
 
     if (optEditor.IsSelected(1))
         b.Quoted(settings.EditorPath).Raw(" ");
     else
         b.Raw(platform.Dialect().TextViewer());
-    b.Bare(parts.ScriptBaseName + ".lis").EndLine();
+    b.Argument(parts.ScriptBaseName + ".lis").EndLine().KeepStatus("viewer");
 
+    b.RunEnd({{"The compiler", "compiler"}, {"The viewer", "viewer", true}});
     b.Raw("exit").EndLine();
 
     scriptSafe_ = b.safe();
@@ -156,13 +158,18 @@ void CompilePanel::btnCompile_Click() {
     // The source: the .omb file, else the .ombril file.
     const auto found = FindSource(parts.Stem);
     if (!found) return;
-    const std::string& source = *found;
+    const std::string source = *found;
+    // The script names the source that was found, not the name typed (which
+    // may lack its extension); a program is never started without its name.
+    BuildCompileScript(source);
+    if (parts.ScriptBaseName.empty()) {
+        app_.ui.Message("Ombril source code file \"" + parts.Stem + ".omb(ril)\" not found");
+        return;
+    }
 
     // A game newer than the source may mean unsaved edits.
     const std::string game = parts.Stem + ".ocd";
-    auto gamePresent = Present(game);
-    if (!gamePresent) return;
-    if (*gamePresent) {
+    if (Present(game)) {
         auto gameTime = platform.ModificationTime(game);
         auto sourceTime = platform.ModificationTime(source);
         if (gameTime && sourceTime && *gameTime > *sourceTime) {
@@ -176,17 +183,15 @@ void CompilePanel::btnCompile_Click() {
     }
 
     if (optEditor.IsSelected(1)) {
-        auto editor = ProgramPresent(settings.EditorPath);
-        if (!editor) return;
-        if (!*editor) {
+        if (!ProgramPresent(settings.EditorPath)) {
             app_.ui.Message(EditorNotFoundMessage(settings.EditorPath));
             return;
         }
+    } else if (!TextViewerReady()) {
+        return;
     }
 
-    auto compiler = ProgramPresent(settings.CompilerPath);
-    if (!compiler) return;
-    if (!*compiler) {
+    if (!ProgramPresent(settings.CompilerPath)) {
         app_.ui.Message("Ombril compiler program " + settings.CompilerPath +
                         " not found. Please check program location in Settings menu.");
         return;
@@ -203,7 +208,7 @@ void CompilePanel::btnCompile_Click() {
     const std::string le = dialect.LineEnd();
     Status run = RunCommandScript(platform, txtCmdline.text(),
                                   {le + dialect.PauseLine() + le, le + dialect.ExitLine() + le},
-                                  WindowStyle::NormalFocus);
+                                  WindowStyle::NormalFocus, RunTitle("Compile", parts.BaseName));
     if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
 }
 

@@ -39,7 +39,9 @@ public:
     void BuildScript() override { BuildCompileScript(); }
     Button& ActionButton() override { return btnCompile; }
 
-    void BuildCompileScript();
+    // `found` is the source that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildCompileScript(const std::string& found = {});
     void CompilePanelShown();
     void btnCompile_Click();
     void btnBrowse_Click();

@@ -46,12 +46,12 @@ void EditPanel::btnEdit_Click() {
     const bool useEditor = !optEditWith.IsSelected(1);
 
     if (optEditWith.IsSelected(0)) {
-        auto found = ProgramPresent(editor);
-        if (!found) return;
-        if (!*found) {
+        if (!ProgramPresent(editor)) {
             app_.ui.Message(EditorNotFoundMessage(editor));
             return;
         }
+    } else if (!useEditor && !TextViewerReady()) {
+        return;
     }
 
     // The file name reaches the editor as its one argument, unchanged; a name
@@ -61,7 +61,7 @@ void EditPanel::btnEdit_Click() {
     if (useEditor) {
         b.Check(editor);
         b.Check(name);
-        b.Raw(dialect.QuoteArgument(editor)).Raw(" ").Raw(dialect.QuoteArgument(name));
+        b.Raw(dialect.QuoteArgument(editor)).Raw(" ").Raw(dialect.QuoteArgument(dialect.NotASwitch(name)));
     } else {
         b.Check(name);
         b.Raw(dialect.TextViewer()).Raw(dialect.TextViewerArgument(name));

@@ -6,6 +6,8 @@
 
 #include "app/App.h"
 #include "forms/Controls.h"
+#include "platform/ScriptDialect.h"
+#include "scripts/CommandScript.h"
 
 namespace ombrix {
 
@@ -48,33 +50,41 @@ protected:
         group[editorIndex].enabled = editorSet;
         if (!editorSet) group.Select(otherIndex);
     }
-    // Whether an ordinary file is present. When the lookup itself fails, its
-    // description is shown with the exclamation icon and nullopt comes back.
-    std::optional<bool> Present(const std::string& path) {
-        Result<bool> found = app_.platform.IsFilePresent(path);
-        if (!found) {
-            app_.ui.Message(found.description(), MessageIcon::Exclamation);
-            return std::nullopt;
-        }
-        return found.value();
+    // Whether an ordinary file is present. A lookup that fails for any reason
+    // counts as not found, so every panel answers a missing or unreachable
+    // file with its own not-found message and advice.
+    bool Present(const std::string& path) {
+        const Result<bool> found = app_.platform.IsFilePresent(path);
+        return found.ok() && found.value();
     }
     // Whether a program location names a present file. An empty location is
-    // not looked up (false); a lookup that fails gives nullopt, as Present.
-    std::optional<bool> ProgramPresent(const std::string& path) {
-        if (path.empty()) return false;
-        return Present(path);
-    }
+    // not looked up.
+    bool ProgramPresent(const std::string& path) { return !path.empty() && Present(path); }
     // The source file of a stem: stem + ".omb", else stem + ".ombril". When
-    // neither is present the not-found message is shown; then, as when a
-    // lookup fails (its description shown), nullopt comes back.
+    // neither is present the not-found message is shown and nullopt comes
+    // back.
     std::optional<std::string> FindSource(const std::string& stem) {
-        for (const char* extension : {".omb", ".ombril"}) {
-            auto found = Present(stem + extension);
-            if (!found) return std::nullopt;
-            if (*found) return stem + extension;
-        }
+        for (const char* extension : {".omb", ".ombril"})
+            if (Present(stem + extension)) return stem + extension;
         app_.ui.Message("Ombril source code file \"" + stem + ".omb(ril)\" not found");
         return std::nullopt;
+    }
+    // Whether the viewer that opens text files (what "notepad" names in a
+    // script) can be started; when it cannot, says what is missing and what
+    // to install or set.
+    bool TextViewerReady() {
+        const std::string problem = app_.platform.TextViewerProblem();
+        if (problem.empty()) return true;
+        app_.ui.Message(problem);
+        return false;
+    }
+    // A name as the panel's script uses it after changing to `folder` (drive
+    // and folder, ending in a separator): a relative name is taken there.
+    std::string InScriptFolder(const std::string& folder, const std::string& name) const {
+        const ScriptDialect& d = app_.platform.Dialect();
+        const bool absolute =
+            !name.empty() && (name[0] == d.Separator() || (d.HasDrives() && name.size() >= 2 && name[1] == ':'));
+        return absolute ? name : folder + name;
     }
     // The file chooser for a box: a chosen (non-empty) name becomes the box's
     // text, which runs its change operation; a cancel gives back the initial
@@ -82,6 +92,12 @@ protected:
     void Browse(const std::string& title, const std::string& filter, TextBox& box) {
         std::string chosen = app_.ui.OpenFileDialog(title, filter, box.text());
         if (!chosen.empty()) box.SetText(chosen);
+    }
+    // The same, opening at `initialName` instead of the box's text: a cancel
+    // (which gives `initialName` back) leaves the box as it is.
+    void BrowseFrom(const std::string& title, const std::string& filter, TextBox& box, const std::string& initialName) {
+        std::string chosen = app_.ui.OpenFileDialog(title, filter, initialName);
+        if (!chosen.empty() && chosen != initialName) box.SetText(chosen);
     }
 
     App& app_;

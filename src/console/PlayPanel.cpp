@@ -16,6 +16,11 @@ struct PlayerVersion {
 
 }  // namespace
 
+std::string PlayPanel::LogNotFoundMessage(const std::string& log) {
+    return "Command-log file \"" + log + "\" not found. Please check the name of the log file to replay, or "
+           "untick the replay option.";
+}
+
 std::string PlayPanel::MissingLogMessage() {
     return "No command-log file is named for the replay. Please enter the name of a recorded "
            "\"Player's Commands\" log file, or untick the replay option.";
@@ -135,20 +140,21 @@ PlayPanel::PlayPanel(App& app) : Panel("fraSample3", app) {
 
 std::vector<Control*> PlayPanel::OptionControls() { return {&fraPlayer, &fraMode, &fraRecord, &fraPlayback}; }
 
-void PlayPanel::BuildPlayScript() {
+void PlayPanel::BuildPlayScript(const std::string& found) {
     const Platform& platform = app_.platform;
     const Settings& settings = app_.settings;
-    const FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
+    FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
+    if (!found.empty()) parts.ScriptBaseName = FoundScriptBaseName(parts, found, platform);
 
     ScriptBuilder script(platform.Dialect());
-    script.Preamble(parts);
+    script.Preamble(parts, platform.CurrentFolder());
     const std::string& player = optPlayer.IsSelected(kPlayerGui)       ? settings.PlayerGuiPath
                                 : optPlayer.IsSelected(kPlayerConsole) ? settings.PlayerConsolePath
                                                                        : settings.PlayerDosPath;
     // The game and the log are named as words of their own: a name that holds
     // a blank or a character the interpreter acts on is quoted, so that it
     // reaches the player unchanged as one argument (or one redirect target).
-    script.Quoted(player).Raw(" ").Bare(parts.ScriptBaseName);
+    script.Quoted(player).Raw(" ").Argument(parts.ScriptBaseName);
     script.Raw(options_.DebuggerSwitch)
         .Raw(options_.TraceSwitch)
         .Raw(options_.SingleStepSwitch)
@@ -157,10 +163,14 @@ void PlayPanel::BuildPlayScript() {
         const std::string prefix = kRedirectPrefix;
         script.Raw(prefix).Bare(options_.PlaybackRedirect.substr(prefix.size()));
     }
-    script.EndLine();
+    script.EndLine().KeepStatus("player");
+    script.RunEnd({{"The player", "player"}});
 
     txtCmdlineP.SetText(script.text());
     stem_ = parts.Stem;
+    gameFolder_ = parts.Drive + parts.Folder;
+    baseName_ = parts.BaseName;
+    scriptBaseName_ = parts.ScriptBaseName;
     safe_ = script.safe();
     unsafeText_ = script.unsafeText();
 }
@@ -262,7 +272,11 @@ void PlayPanel::btnBrowseP_Click() {
 }
 
 void PlayPanel::btnBrowselog_Click() {
-    Browse("Select command-log file", "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile);
+    // A log is recorded in the game's folder, and a relative name is read
+    // from there: the chooser opens there too.
+    const FileNameParts game = SplitFileName(txtFnameP.text(), app_.platform);
+    BrowseFrom("Select command-log file", "Log File (*.log)|*.log|All Files (*.*)|*.*", txtLogfile,
+               InScriptFolder(game.Drive + game.Folder, txtLogfile.text()));
 }
 
 void PlayPanel::btnPlay_Click() {
@@ -293,6 +307,13 @@ void PlayPanel::btnPlay_Click() {
         ui.Message("Ombril game file \"" + game + "\" not found");
         return;
     }
+    // The script names the game that was found, not the name typed (which
+    // may lack its extension); the player never starts without its game.
+    BuildPlayScript(game);
+    if (scriptBaseName_.empty()) {
+        ui.Message("Ombril game file \"" + game + "\" not found");
+        return;
+    }
 
     // A redirect with no name behind it would break the script.
     const std::string prefix = kRedirectPrefix;
@@ -304,8 +325,17 @@ void PlayPanel::btnPlay_Click() {
         ui.Message(UnsafeNameMessage(unsafeText_));
         return;
     }
+    // The script changes to the game's folder, where a relative log name is
+    // read; without the file the player would never start.
+    if (!options_.PlaybackRedirect.empty()) {
+        const std::string log = options_.PlaybackRedirect.substr(prefix.size());
+        if (!present(InScriptFolder(gameFolder_, log))) {
+            ui.Message(LogNotFoundMessage(log));
+            return;
+        }
+    }
 
-    const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style);
+    const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style, RunTitle("Play", baseName_));
     if (!run) ui.Message(run.description(), MessageIcon::Exclamation);
 }
 

@@ -36,6 +36,8 @@ public:
 
     // The message that refuses a replay without a log file name.
     static std::string MissingLogMessage();
+    // The message for a replay whose log file is not there.
+    static std::string LogNotFoundMessage(const std::string& log);
 
     Label Label5{"Label5"};
     TextBox txtFnameP{"txtFnameP"};
@@ -66,7 +68,9 @@ public:
     Button& ActionButton() override { return btnPlay; }
 
     // Rebuilds the script into txtCmdlineP and keeps the game file's stem.
-    void BuildPlayScript();
+    // `found` is the game file that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildPlayScript(const std::string& found = {});
     void btnPlay_Click();
 
     void txtFnameP_Change();
@@ -91,6 +95,10 @@ public:
 private:
     PlayOptions options_;
     std::string stem_;
+    // Drive and folder of the game (where the script runs).
+    std::string gameFolder_;
+    std::string baseName_;        // the game's base name, for the window title
+    std::string scriptBaseName_;  // the name the last build gave the player
     bool safe_ = true;
     std::string unsafeText_;
 };

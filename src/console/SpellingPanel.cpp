@@ -141,14 +141,15 @@ SpellingPanel::SpellingPanel(App& app) : Panel("fraSample4", app) {
 
 std::vector<Control*> SpellingPanel::OptionControls() { return {&fraOutputFile, &fraCodes, &fraParam, &chkLineNum}; }
 
-void SpellingPanel::BuildExtractScript() {
+void SpellingPanel::BuildExtractScript(const std::string& found) {
     const Settings& s = app_.settings;
     parts_ = SplitFileName(txtFnameS.text(), app_.platform);
+    if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, app_.platform);
     ScriptBuilder b(app_.platform.Dialect());
-    b.Preamble(parts_);
+    b.Preamble(parts_, app_.platform.CurrentFolder());
 
     // The extractor runs in the source's folder and gets the base name.
-    b.Quoted(s.ExtractorPath).Raw(" ").Bare(parts_.ScriptBaseName);
+    b.Quoted(s.ExtractorPath).Raw(" ").Argument(parts_.ScriptBaseName);
     b.Raw(options_.OverwriteSwitch)
         .Raw(options_.FormatCodesSwitch)
         .Raw(options_.ParamCodesSwitch)
@@ -159,12 +160,15 @@ void SpellingPanel::BuildExtractScript() {
         b.Check(txtFnameO.text());
         b.Raw("  ").Bare("-OF" + txtFnameO.text());
     }
-    b.EndLine();
+    b.EndLine().KeepStatus("extractor");
 
+    std::vector<StatusReport> reports{{"The extractor", "extractor"}};
     if (chkAutoOpen.ticked()) {
         std::string output = chkOutputfile.ticked() ? txtFnameO.text() : DefaultOutputName();
-        b.Quoted(s.WordProcessorPath).Raw("  ").Bare(output).EndLine();
+        b.Quoted(s.WordProcessorPath).Raw("  ").Argument(output).EndLine().KeepStatus("wordprocessor");
+        reports.push_back({"The word processor", "wordprocessor", true});
     }
+    b.RunEnd(reports);
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
@@ -236,33 +240,19 @@ void SpellingPanel::btnBrowseO_Click() {
 }
 
 
-std::string SpellingPanel::OutputLookupPath(const std::string& name) const {
-    // The script changes to the source's folder before the extractor runs,
-    // so a relative output name is written there: that is where an existing
-    // file would be overwritten.
-    const ScriptDialect& d = app_.platform.Dialect();
-    const bool absolute =
-        !name.empty() && (name[0] == d.Separator() || (d.HasDrives() && name.size() >= 2 && name[1] == ':'));
-    return absolute ? name : parts_.Drive + parts_.Folder + name;
-}
-
 void SpellingPanel::btnExtract_Click() {
     BuildExtractScript();
     const Settings& s = app_.settings;
 
     // The extractor.
-    auto extractor = ProgramPresent(s.ExtractorPath);
-    if (!extractor) return;
-    if (!*extractor) {
+    if (!ProgramPresent(s.ExtractorPath)) {
         Say("Omex program " + s.ExtractorPath + " not found. Please check program location settings.");
         return;
     }
 
     // The word processor, only when the output is to be opened in it.
     if (chkAutoOpen.ticked()) {
-        auto wordProcessor = ProgramPresent(s.WordProcessorPath);
-        if (!wordProcessor) return;
-        if (!*wordProcessor) {
+        if (!ProgramPresent(s.WordProcessorPath)) {
             Say("Wordprocessing program " + s.WordProcessorPath +
                 " not found. Please change the program location in the Settings menu or just turn off 'open in "
                 "wordprocessor' option on this panel.");
@@ -270,8 +260,16 @@ void SpellingPanel::btnExtract_Click() {
         }
     }
 
-    // The source, as .omb or .ombril.
-    if (!FindSource(parts_.Stem)) return;
+    // The source, as .omb or .ombril. The script names the source that was
+    // found, not the name typed (which may lack its extension); the
+    // extractor is never started without its name.
+    const auto source = FindSource(parts_.Stem);
+    if (!source) return;
+    BuildExtractScript(*source);
+    if (parts_.ScriptBaseName.empty()) {
+        Say("Ombril source code file \"" + parts_.Stem + ".omb(ril)\" not found");
+        return;
+    }
 
     // The output: a chosen name must name something, and an existing output
     // is kept unless overwriting is allowed.
@@ -281,9 +279,17 @@ void SpellingPanel::btnExtract_Click() {
     }
     if (!chkOverwrite.ticked()) {
         const std::string output = chkOutputfile.ticked() ? txtFnameO.text() : parts_.Stem + ".txt";
-        auto exists = Present(chkOutputfile.ticked() ? OutputLookupPath(output) : output);
-        if (!exists) return;
-        if (*exists) {
+        // The script changes to the source's folder before the extractor
+        // runs, so a relative output name is written there. A lookup that
+        // fails is reported as it is rather than taken as "no file": that
+        // could overwrite one.
+        const Result<bool> exists =
+            app_.platform.IsFilePresent(chkOutputfile.ticked() ? InScriptFolder(parts_.Drive + parts_.Folder, output) : output);
+        if (!exists) {
+            app_.ui.Message(exists.description(), MessageIcon::Exclamation);
+            return;
+        }
+        if (exists.value()) {
             Say("Output file \"" + output + "\" exists. " + OverwriteHint);
             return;
         }
@@ -294,7 +300,8 @@ void SpellingPanel::btnExtract_Click() {
         return;
     }
 
-    Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus);
+    Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus,
+                                  RunTitle("Extract", parts_.BaseName));
     if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
 }
 

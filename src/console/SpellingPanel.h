@@ -61,7 +61,9 @@ public:
 
     // Rebuilds the script in txtCmdlineS from the source name, the options
     // and the program locations, and keeps the source name's parts.
-    void BuildExtractScript();
+    // `found` is the source that the action's checks found (empty when
+    // building for the command box alone): the script then names that file.
+    void BuildExtractScript(const std::string& found = {});
     // The adjustment made each time the panel comes into view.
     void SpellingPanelShown();
     void btnExtract_Click();
@@ -86,8 +88,6 @@ public:
     const std::string& unsafeText() const { return unsafeText_; }
 
 private:
-    // Where a chosen output name is looked for before the run.
-    std::string OutputLookupPath(const std::string& name) const;
     // The default output name: the script's base name with ".txt".
     std::string DefaultOutputName() const { return parts_.ScriptBaseName + ".txt"; }
     // Shows an OK-only message with the application title.

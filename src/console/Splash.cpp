@@ -39,6 +39,8 @@ void frmSplash::Dismiss() {
 }
 
 void Main(App& app, frmSplash& splash, const std::function<void(frmSplash&)>& showSplash) {
+    // The line under the title names the system the program runs on.
+    splash.Label1.caption = "For " + app.platform.SystemName();
     splash.Load();
     if (showSplash) showSplash(splash);
     app.Load();

@@ -31,7 +31,7 @@ void OpenHelpDocument(App& app, const std::string& viewerPath, const std::string
             return;
         }
     }
-    const std::string commandLine = dialect.QuoteArgument(viewerPath) + " " + dialect.QuoteArgument(document);
+    const std::string commandLine = dialect.QuoteArgument(viewerPath) + " " + dialect.QuoteArgument(dialect.NotASwitch(document));
     const Status started = app.platform.StartProcess(commandLine, WindowStyle::NormalFocus, StartKind::Program);
     if (!started) app.ui.Message(started.description(), MessageIcon::Exclamation);
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ScriptDialect.h"
+
 namespace ombrix {
 namespace {
 
@@ -18,7 +20,8 @@ constexpr int kFormWidth = kRight + 2 * kMargin;
 constexpr int kRowPitch = 480;
 constexpr int kFrameTop = 300;  // first row inside a frame, below its caption
 
-constexpr const char* kProgramsFilter = "Programs (*.exe)|*.exe|All Files (*.*)|*.*";
+// The programs rows take the platform's own filter.
+constexpr const char* kProgramsFilter = "";
 
 int FrameHeight(int rows) { return kFrameTop + (rows - 1) * kRowPitch + kButtonHeight + kMargin; }
 
@@ -27,8 +30,11 @@ int FrameHeight(int rows) { return kFrameTop + (rows - 1) * kRowPitch + kButtonH
 LocationsDialog::LocationsDialog(std::string name, App& app, std::vector<Row> rows, std::vector<int> loadOrder,
                                  std::vector<int> saveOrder)
     : Form(std::move(name)), app_(app), loadOrder_(std::move(loadOrder)), saveOrder_(std::move(saveOrder)) {
+    const ScriptDialect& dialect = app_.platform.Dialect();
     for (auto& row : rows) {
         int index = row.index;
+        if (row.filter.empty()) row.filter = dialect.ProgramsFilter();
+        if (dialect.ProgramSuffix().empty() && !row.titleWithoutExe.empty()) row.title = row.titleWithoutExe;
         rows_.emplace(index, std::move(row));
     }
     CancelButton.caption = "&Cancel";
@@ -99,15 +105,16 @@ frmSettings::frmSettings(App& app)
     : LocationsDialog("frmSettings", app,
                       {
                           {0, "Ombril Compiler", &Settings::CompilerPath, "Locate 'ombril.exe' compiler program",
-                           kProgramsFilter},
+                           kProgramsFilter, "Locate 'ombril' compiler program"},
                           {3, "Windows", &Settings::PlayerGuiPath, "Locate 'winorun.exe' player program",
-                           kProgramsFilter},
+                           kProgramsFilter, "Locate 'winorun' player program"},
                           {4, "Windows Console", &Settings::PlayerConsolePath,
-                           "Locate 'orun.exe' Windows player program", kProgramsFilter},
+                           "Locate 'orun.exe' Windows player program", kProgramsFilter,
+                           "Locate 'orun' Windows console player program"},
                           {1, "DOS Console", &Settings::PlayerDosPath, "Locate 'orun.exe' MSDOS player program",
-                           kProgramsFilter},
+                           kProgramsFilter, "Locate 'orun' MSDOS console player program"},
                           {5, "Omex utility", &Settings::ExtractorPath, "Locate 'omex.exe' text extractor program",
-                           kProgramsFilter},
+                           kProgramsFilter, "Locate 'omex' text extractor program"},
                           {8, "HTML", &Settings::ManualHtmlPath,
                            "Locate the Ombril HTML-format manual - 'ombrilTOC.html'",
                            "HTML (*.html)|*.html|All Files (*.*)|*.*"},
@@ -152,13 +159,16 @@ frmSettings2::frmSettings2(App& app)
     : LocationsDialog("frmSettings2", app,
                       {
                           {0, "Web Browser", &Settings::BrowserPath,
-                           "Locate web-browser or HTML viewer program - eg:IExplore.exe", kProgramsFilter},
+                           "Locate web-browser or HTML viewer program - eg:IExplore.exe", kProgramsFilter,
+                           "Locate web-browser or HTML viewer program - eg: firefox, xdg-open"},
                           {1, "Acrobat Reader", &Settings::AcrobatPath,
-                           "Locate Adobe Acrobat Reader program - eg:acroread.exe", kProgramsFilter},
+                           "Locate Adobe Acrobat Reader program - eg:acroread.exe", kProgramsFilter,
+                           "Locate PDF viewer program - eg: evince, xdg-open"},
                           {2, "Text Editor", &Settings::EditorPath, "Locate your text editor software - eg 'PFE32.exe'",
-                           kProgramsFilter},
+                           kProgramsFilter, "Locate your text editor software - eg 'gedit'"},
                           {9, "Wordprocessor", &Settings::WordProcessorPath,
-                           "Locate your wordprocessor software - eg 'winword.exe'", kProgramsFilter},
+                           "Locate your wordprocessor software - eg 'winword.exe'", kProgramsFilter,
+                           "Locate your wordprocessor software - eg 'libreoffice', xdg-open"},
                       },
                       {2, 9, 0, 1}, {0, 1, 2, 9}) {
     caption = "Other Program Locations";

@@ -71,7 +71,9 @@ protected:
         std::string label;
         std::string Settings::*field;
         std::string title;
-        std::string filter;
+        std::string filter;  // empty: the platform's programs filter
+        // The title where programs have no ".exe" ending (empty: `title`).
+        std::string titleWithoutExe = {};
     };
     LocationsDialog(std::string name, App& app, std::vector<Row> rows, std::vector<int> loadOrder,
                     std::vector<int> saveOrder);

@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "gui/Fonts.h"
 
 namespace ombrix::gui {
 
@@ -75,6 +76,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(ToQt(model.caption));
+    setFont(DialogFont());
     const Twips& t = hub_.twips;
 
     BuildMenus();
@@ -257,8 +259,26 @@ void ConsoleWindow::ApplyGeometry() {
     stored_ = view::StoredGeometry(g, t);
     const QRect outer =
         ToQt(view::PlaceOnScreen(stored_.asked(), minimumOuter.width(), minimumOuter.height(), screens));
+    // The stored size is the outer one, frame included; the window's own
+    // size leaves the frame out.
     resize(outer.size() - extra);
     move(outer.topLeft());
+    stored_.SetPlaced(FromQt(outer));
+    // A window manager puts its frame around the window only some time
+    // after it is shown; until then the frame's size is unknown.
+    placedWithFrame_ = extra.width() > 0 || extra.height() > 0;
+}
+
+bool ConsoleWindow::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !placedWithFrame_ && isVisible() &&
+        !isMinimized() && !isMaximized() && frameGeometry().size() != geometry().size()) {
+        // The frame has come: place the window again so that its outer size
+        // is the stored one.
+        placedWithFrame_ = true;
+        ApplyGeometry();
+    }
+    return handled;
 }
 
 Rect ConsoleWindow::GeometryTwips() const {

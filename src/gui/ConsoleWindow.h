@@ -50,6 +50,7 @@ public:
     std::function<void()> onClosed;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -74,6 +75,8 @@ private:
     QTimer clock_;
     bool unloaded_ = false;
     bool closing_ = false;
+    // Whether the frame's size was known when the window was last placed.
+    bool placedWithFrame_ = false;
     bool dragTaken_ = false;  // whether the drag now over the window can be dropped
 };
 

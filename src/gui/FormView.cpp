@@ -331,9 +331,16 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::FolderTree: FillFolderTree(static_cast<FolderTree&>(c), w); break;
         case ControlKind::Picture: {
+            // Drawn for the screen's device pixels, so that a scaled screen
+            // shows the larger picture rather than a blown-up small one.
             auto* label = static_cast<QLabel*>(w);
-            if (!w->size().isEmpty() && label->pixmap().size() != w->size())
-                label->setPixmap(PictureFor(static_cast<Picture&>(c).image, w->size()));
+            const qreal ratio = w->devicePixelRatioF();
+            const QSize pixels = (QSizeF(w->size()) * ratio).toSize();
+            if (!pixels.isEmpty() && (label->pixmap().size() != pixels || label->pixmap().devicePixelRatio() != ratio)) {
+                QPixmap picture = PictureFor(static_cast<Picture&>(c).image, pixels);
+                picture.setDevicePixelRatio(ratio);
+                label->setPixmap(picture);
+            }
             break;
         }
         case ControlKind::Line: break;

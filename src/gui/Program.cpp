@@ -11,15 +11,16 @@ namespace ombrix::gui {
 
 void SetUpApplication(QApplication& qapp) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kAppTitle));
+    // No display name: on X11 it would be added to every window's title
+    // ("Game newer than Source — The Ombril Design Environment"), and each
+    // window shows its own designed title.
     QApplication::setWindowIcon(AppIcon());
     // The layouts are made in twips for an 8 point dialog font of about
-    // 100 twips per average character.
-    QApplication::setFont(FontFrom(QApplication::font(),
-                                   {QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                    QStringLiteral("Helvetica")},
-                                   8));
+    // 100 twips per average character. The designed windows keep it even
+    // when a platform theme later gives the application another font.
+    const QFont dialog = FontFrom(QApplication::font(), DialogFamilies(), 8);
+    SetDialogFont(dialog);
+    QApplication::setFont(dialog);
     (void)qapp;
 }
 

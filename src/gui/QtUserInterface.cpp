@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/Fonts.h"
+
 namespace ombrix::gui {
 
 QString QtNameFilters(const std::string& filter) {
@@ -34,6 +36,7 @@ FormDialog::FormDialog(Form& form, ViewHub& hub, QWidget* owner) : QDialog(owner
     setWindowTitle(ToQt(form.caption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
+    setFont(DialogFont());
     view_ = new FormView(form, this, hub);
     setFixedSize(view_->FormSize());
     hub_.SetWindow(&form_, this);
@@ -126,7 +129,9 @@ std::string QtUserInterface::OpenFileDialog(const std::string& title, const std:
     QFileDialog dialog(Parent(), ToQt(title));
     dialog.setObjectName(QStringLiteral("ombrixFileChooser"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A name that does not exist yet may be chosen: an output or a log that
+    // the run will write.
+    dialog.setFileMode(QFileDialog::AnyFile);
     const QString filters = QtNameFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     if (!initialName.empty()) {

@@ -21,6 +21,7 @@ SplashWindow::SplashWindow(frmSplash& model, ViewHub& hub) : model_(model), hub_
     back.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
     setPalette(back);
     setAutoFillBackground(true);
+    setFont(DialogFont());
 
     view_ = std::make_unique<FormView>(model_, this, hub_);
     setFixedSize(view_->FormSize());
@@ -33,10 +34,7 @@ SplashWindow::SplashWindow(frmSplash& model, ViewHub& hub) : model_(model), hub_
     frame->setAutoFillBackground(true);
     frame->installEventFilter(this);
 
-    QFont product = FontFrom(font(),
-                             {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                              QStringLiteral("DejaVu Serif")},
-                             21.75);
+    QFont product = FontFrom(font(), SerifFamilies(), 21.75);
     product.setStyleHint(QFont::Serif);
     product.setItalic(true);
     view_->WidgetFor(&model_.lblProductName)->setFont(product);

@@ -78,6 +78,17 @@ public:
     virtual Status StartProcess(const std::string& commandLine, WindowStyle style,
                                 StartKind kind = StartKind::Program) = 0;
 
+    // Whether command scripts can be started at all (on POSIX: a terminal
+    // to run them in); the failure says what to install.
+    virtual Status CanStartScripts() const { return {}; }
+    // Starts the bytes of a command script in the command interpreter, in a
+    // console or terminal window of its own, and never waits. Each start runs
+    // a file of its own, made anew for it (never a name that something else
+    // could have planted) and removed once the run no longer needs it, so
+    // that a start that follows at once never changes what this one runs.
+    // `title` says what runs, for a window that takes a title.
+    virtual Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) = 0;
+
     // Read one registry value (root, key, value name). nullopt when the key
     // cannot be opened or the value cannot be read; systems without a
     // registry always give nullopt.
@@ -85,6 +96,13 @@ public:
                                                            const std::string& valueName) const = 0;
 
     virtual const ScriptDialect& Dialect() const = 0;
+
+    // The operating system's name as the program shows it ("Windows", "Linux").
+    virtual std::string SystemName() const = 0;
+    // Whether the viewer that opens text files from scripts and command lines
+    // (the dialect's TextViewer) can be started: the empty text when it can,
+    // else a message that says what is missing and what to install or set.
+    virtual std::string TextViewerProblem() const { return {}; }
 };
 
 }  // namespace ombrix

@@ -62,6 +62,11 @@ std::string BatchDialect::ScriptCommandLine(const std::string& scriptPath) const
     return "\"" + scriptPath + "\"";
 }
 
+std::string BatchDialect::ChangeFolder(const std::string& folder, const std::string&) const {
+    if (folder.empty()) return {};
+    return "cd " + QuotePath(folder) + LineEnd();
+}
+
 char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // A double quote would end the quoting that keeps a name in one piece;
     // control characters (line ends above all) would split a script line.
@@ -94,6 +99,35 @@ std::string ShDialect::BareWord(const std::string& word) const {
 
 std::string ShDialect::ScriptCommandLine(const std::string& scriptPath) const {
     return "sh " + QuotePath(scriptPath);
+}
+
+std::string ShDialect::ChangeFolder(const std::string& folder, const std::string& currentFolder) const {
+    std::string target;
+    if (!folder.empty() && folder[0] == '/')
+        target = folder;
+    else if (!currentFolder.empty())
+        target = currentFolder + (currentFolder.back() == '/' ? "" : "/") + folder;
+    else if (!folder.empty())
+        target = "./" + folder;
+    if (target.empty()) return {};
+    return "unset CDPATH\ncd -- " + QuotePath(target) + " || { printf '%s\\n' " +
+           QuotePath("Cannot change to the folder " + target + ".") + "; " + WaitForEnter() + "; exit 1; }\n";
+}
+
+std::string ShDialect::KeepStatus(const std::string& name) const { return "ombrix_" + name + "=$?\n"; }
+
+std::string ShDialect::RunEnd(const std::vector<StatusReport>& reports) const {
+    std::string out = "echo\n";
+    for (const auto& r : reports) {
+        const std::string status = "\"$ombrix_" + r.name + "\"";
+        if (r.onlyWhenFailed) out += "[ " + status + " = 0 ] || ";
+        out += "printf '%s finished with exit status %s.\\n' " + QuotePath(r.what) + " " + status + "\n";
+    }
+    return out + WaitForEnter() + "\n";
+}
+
+std::string ShDialect::WaitForEnter() const {
+    return "printf '%s' 'Press Enter to close this window.'; read ombrix_key";
 }
 
 std::string ShDialect::PauseLine() const {

@@ -4,8 +4,18 @@
 // platform decides which dialect the machine speaks.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ombrix {
+
+// How the end of a run reports one program's exit status: `what` names the
+// program in words ("The compiler"), `name` is the word the status is kept
+// under, and `onlyWhenFailed` leaves a status of 0 unsaid.
+struct StatusReport {
+    std::string what;
+    std::string name;
+    bool onlyWhenFailed = false;
+};
 
 class ScriptDialect {
 public:
@@ -31,9 +41,19 @@ public:
     virtual std::string TextViewer() const = 0;
     // The command line that starts the script file at `scriptPath`.
     virtual std::string ScriptCommandLine(const std::string& scriptPath) const = 0;
-    // What follows the cd line so that nothing runs in the wrong folder when
-    // the folder has gone (empty where the interpreter's text is fixed).
-    virtual std::string CdGuard() const { return {}; }
+    // The line or lines that change to `folder` (a script's preamble), each
+    // ending with a line end. `currentFolder` is the folder that relative
+    // names are looked up against (empty when unknown).
+    virtual std::string ChangeFolder(const std::string& folder, const std::string& currentFolder) const = 0;
+    // Whether the preamble changes folder even for a name without one, so
+    // that the programs run in the folder where the name was looked up.
+    virtual bool AlwaysChangesFolder() const { return false; }
+    // What keeps the exit status of the program on the line before, under
+    // `name` (lines with their line ends; empty where nothing is kept).
+    virtual std::string KeepStatus(const std::string& /*name*/) const { return {}; }
+    // What ends a run before its last line: the kept statuses in words and
+    // a wait, so that nothing flashes past (empty where the text is fixed).
+    virtual std::string RunEnd(const std::vector<StatusReport>& /*reports*/) const { return {}; }
     // The line that waits for a key ("pause") and the line that ends the script.
     virtual std::string PauseLine() const = 0;
     virtual std::string ExitLine() const = 0;
@@ -47,7 +67,19 @@ public:
     virtual std::string QuoteScriptArgument(const std::string& path) const { return QuotePath(path); }
     // A file name as it follows TextViewer() on a command line started
     // directly, so that the viewer gets it as its one file name.
-    virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(name); }
+    virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(NotASwitch(name)); }
+    // A name as a program's argument: a (relative) name that starts with "-"
+    // gets "./" (".\") in front, so that no program takes it for a switch.
+    std::string NotASwitch(const std::string& name) const {
+        if (name.empty() || name[0] != '-') return name;
+        return std::string(".") + Separator() + name;
+    }
+
+    // The ending of program file names (".exe", or empty where programs have
+    // none), and the file chooser's filter for programs in the
+    // "Label|pattern|..." form.
+    virtual std::string ProgramSuffix() const = 0;
+    virtual std::string ProgramsFilter() const = 0;
 
     // The first character of `text` that this dialect can never pass through
     // a script or command line unchanged and harmless, or '\0' when there is
@@ -74,10 +106,13 @@ public:
     std::string QuoteScriptArgument(const std::string& path) const override;
     // Notepad takes the whole rest of its command line, blanks included, as
     // the one file name.
-    std::string TextViewerArgument(const std::string& name) const override { return name; }
+    std::string TextViewerArgument(const std::string& name) const override { return NotASwitch(name); }
     std::string ScriptCommandLine(const std::string& scriptPath) const override;
+    std::string ChangeFolder(const std::string& folder, const std::string& currentFolder) const override;
     std::string PauseLine() const override { return "pause"; }
     std::string ExitLine() const override { return "exit"; }
+    std::string ProgramSuffix() const override { return ".exe"; }
+    std::string ProgramsFilter() const override { return "Programs (*.exe)|*.exe|All Files (*.*)|*.*"; }
     char UnsafeCharacter(const std::string& text) const override;
 };
 
@@ -93,9 +128,21 @@ public:
     std::string BareWord(const std::string& word) const override;
     std::string TextViewer() const override { return textViewer_; }
     std::string ScriptCommandLine(const std::string& scriptPath) const override;
-    std::string CdGuard() const override { return " || exit 1"; }
+    // Exactly the folder that was looked at: made absolute, CDPATH out of
+    // play, a name starting with "-" never read as an option of cd, and a
+    // failed change said in the window before the script ends.
+    std::string ChangeFolder(const std::string& folder, const std::string& currentFolder) const override;
+    bool AlwaysChangesFolder() const override { return true; }
+    std::string KeepStatus(const std::string& name) const override;
+    std::string RunEnd(const std::vector<StatusReport>& reports) const override;
+    // The lines that wait for Enter before the window closes.
+    std::string WaitForEnter() const;
     std::string PauseLine() const override;
     std::string ExitLine() const override { return "exit"; }
+    // Programs have no ending of their own, so the programs filter shows
+    // every file.
+    std::string ProgramSuffix() const override { return {}; }
+    std::string ProgramsFilter() const override { return "Programs (*)|*|All Files (*.*)|*.*"; }
     char UnsafeCharacter(const std::string& text) const override;
 
 private:

@@ -46,7 +46,7 @@ FileNameParts SplitFileName(const std::string& text, const Platform& platform) {
     return parts;
 }
 
-ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts) {
+ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts, const std::string& currentFolder) {
     if (!parts.Drive.empty()) {
         // A drive is a letter and a colon; anything else in front of the
         // colon would be run as a command.
@@ -56,14 +56,28 @@ ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts) {
         }
         Raw(parts.Drive).EndLine();
     }
-    if (!parts.Folder.empty()) Raw("cd ").Quoted(parts.Folder).Raw(dialect_.CdGuard()).EndLine();
+    if (!parts.Folder.empty() || dialect_.AlwaysChangesFolder()) {
+        Check(parts.Folder);
+        Check(currentFolder);
+        Raw(dialect_.ChangeFolder(parts.Folder, currentFolder));
+    }
     return *this;
 }
 
-std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect) {
+std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect, const std::string& currentFolder) {
     ScriptBuilder b(dialect);
-    b.Preamble(parts);
+    b.Preamble(parts, currentFolder);
     return b.text();
+}
+
+std::string FoundScriptBaseName(const FileNameParts& parts, const std::string& found, const Platform& platform) {
+    if (parts.BaseName.size() <= 8) return parts.BaseName;
+    const std::string shortName = platform.ShortPathName(found);
+    return shortName.empty() ? std::string() : SplitSteps(shortName, platform.Dialect()).base;
+}
+
+std::string RunTitle(const std::string& action, const std::string& baseName) {
+    return "Ombrix \xe2\x80\x93 " + action + (baseName.empty() ? "" : " " + baseName);
 }
 
 std::string UnsafeNameMessage(const std::string& text) {
@@ -81,17 +95,20 @@ std::string ScriptFilePath(const Platform& platform) {
 }
 
 Status RunCommandScript(Platform& platform, const std::string& script, const std::vector<std::string>& extras,
-                        WindowStyle style) {
+                        WindowStyle style, const std::string& title) {
     const ScriptDialect& dialect = platform.Dialect();
     std::string bytes = script + dialect.LineEnd();
     for (const auto& piece : extras) bytes += piece + dialect.LineEnd();
-    const std::string path = ScriptFilePath(platform);
-    // The script file is replaced as a whole, so that a script still running
-    // from an earlier start keeps its own text.
     auto fileBytes = platform.ScriptFileBytes(bytes);
     if (!fileBytes) return fileBytes.status();
-    if (auto st = platform.ReplaceFile(path, fileBytes.value()); !st) return st;
-    return platform.StartProcess(dialect.ScriptCommandLine(path), style, StartKind::Script);
+    // What could not run is refused before anything is written.
+    if (auto st = platform.CanStartScripts(); !st) return st;
+    // The script file beside the program holds the last run's text; it is
+    // replaced as a whole (a new file renamed over the name), so that
+    // nothing planted under its name is followed. The interpreter runs a
+    // file of this run's own.
+    if (auto st = platform.ReplaceFile(ScriptFilePath(platform), fileBytes.value()); !st) return st;
+    return platform.StartScript(fileBytes.value(), style, title);
 }
 
 }  // namespace ombrix

@@ -40,10 +40,18 @@ public:
         text_ += dialect_.QuotePath(path);
         return *this;
     }
-    // A path in quotes as an argument of a program (not of cd).
+    // A path in quotes as an argument of a program (not of cd); a name
+    // that starts with "-" is written so that it cannot be read as a switch.
     ScriptBuilder& QuotedArgument(const std::string& path) {
         Check(path);
-        text_ += dialect_.QuoteScriptArgument(path);
+        text_ += dialect_.QuoteScriptArgument(dialect_.NotASwitch(path));
+        return *this;
+    }
+    // A bare word that a program takes as a file name: as Bare, and written
+    // so that a name starting with "-" cannot be read as a switch.
+    ScriptBuilder& Argument(const std::string& name) {
+        Check(name);
+        text_ += dialect_.BareWord(dialect_.NotASwitch(name));
         return *this;
     }
     // A bare word, quoted only where it would otherwise be cut in two or
@@ -58,8 +66,21 @@ public:
         text_ += dialect_.LineEnd();
         return *this;
     }
-    // The two preamble lines of these parts (zero, one or two lines).
-    ScriptBuilder& Preamble(const FileNameParts& parts);
+    // The preamble lines of these parts: the drive line and the change of
+    // folder. `currentFolder` is where relative names were looked up (the
+    // sh dialect changes to exactly that folder).
+    ScriptBuilder& Preamble(const FileNameParts& parts, const std::string& currentFolder = {});
+    // Keeps the exit status of the program on the line just ended.
+    ScriptBuilder& KeepStatus(const std::string& name) {
+        text_ += dialect_.KeepStatus(name);
+        return *this;
+    }
+    // The end of a run: the kept statuses in words and a wait, where the
+    // dialect has them.
+    ScriptBuilder& RunEnd(const std::vector<StatusReport>& reports) {
+        text_ += dialect_.RunEnd(reports);
+        return *this;
+    }
 
     const std::string& text() const { return text_; }
     // The first user text that holds a character this dialect cannot pass
@@ -84,7 +105,19 @@ private:
 };
 
 // The preamble lines alone.
-std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect);
+std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect,
+                           const std::string& currentFolder = {});
+
+// The name by which a script names the file that an action's checks found
+// (`found`, for example the source with its extension): the base name when
+// it has at most 8 characters, else the base name of the found file's short
+// form. Unlike the name typed, the found file always exists, so a name typed
+// without its extension still gives the program its file.
+std::string FoundScriptBaseName(const FileNameParts& parts, const std::string& found, const Platform& platform);
+
+// The title of a run's window: "Ombrix – " (with an en dash), the action and
+// the file's base name.
+std::string RunTitle(const std::string& action, const std::string& baseName);
 
 // The message shown when a name cannot be passed to a program safely.
 std::string UnsafeNameMessage(const std::string& text);
@@ -93,9 +126,12 @@ std::string UnsafeNameMessage(const std::string& text);
 std::string ScriptFilePath(const Platform& platform);
 
 // Writes the script followed by a line end, then each extra piece followed by
-// a line end, to the script file, and starts it with the window style. Never
-// waits. Gives the failure when the file could not be written or started.
+// a line end, to the script file beside the program, and starts those bytes
+// with the window style as a run of their own (the platform keeps each run's
+// text apart, so that a later run never changes what an earlier one runs).
+// `title` says what runs, for a window that takes a title. Never waits.
+// Gives the failure when the script could not be written or started.
 Status RunCommandScript(Platform& platform, const std::string& script, const std::vector<std::string>& extras,
-                        WindowStyle style);
+                        WindowStyle style, const std::string& title = {});
 
 }  // namespace ombrix

@@ -43,10 +43,11 @@ PixelRect PlaceOnScreen(PixelRect outer, int minimumWidth, int minimumHeight, co
 }
 
 StoredGeometry::StoredGeometry(const Rect& stored, const Twips& twips)
-    : stored_(stored), asked_(twips.ToPixels(stored)), twips_(twips) {}
+    : stored_(stored), asked_(twips.ToPixels(stored)), placed_(asked_), twips_(twips) {}
 
 Rect StoredGeometry::ToStore(const PixelRect& now) const {
     const Rect converted = twips_.FromPixels(now);
+    if (now == placed_) return stored_;
     return {now.left == asked_.left ? stored_.left : converted.left,
             now.top == asked_.top ? stored_.top : converted.top,
             now.width == asked_.width ? stored_.width : converted.width,

@@ -36,19 +36,24 @@ PixelRect PlaceOnScreen(PixelRect outer, int minimumWidth, int minimumHeight, co
 // The window's geometry as stored and as placed. Converting twips to pixels
 // and back drifts (1000 twips is 66.7 pixels at 96 DPI, which reads back as
 // 1005), so every value whose pixel value has not changed since the window
-// was placed is stored back exactly as it was read.
+// was placed is stored back exactly as it was read; so is a value that a
+// guard changed (a window brought onto the screen or up to its minimum size)
+// while the window still has the place it was given.
 class StoredGeometry {
 public:
     StoredGeometry() = default;
     StoredGeometry(const Rect& stored, const Twips& twips);
     // The pixel rectangle the stored twips ask for (before any guard).
     const PixelRect& asked() const { return asked_; }
+    // Where the window was put, after the guards.
+    void SetPlaced(const PixelRect& placed) { placed_ = placed; }
     // The twips to store for the window's outer rectangle now.
     Rect ToStore(const PixelRect& now) const;
 
 private:
     Rect stored_;
     PixelRect asked_;
+    PixelRect placed_;
     Twips twips_;
 };
 

@@ -31,7 +31,7 @@ protected:
         record = root / "record.txt";
         ::setenv("OMBRIX_RECORD", record.c_str(), 1);
         platform = std::make_unique<PosixPlatform>(
-            PosixPlatform::Options{(root / "prog").string(), "none"});
+            PosixPlatform::Options{(root / "prog").string(), "none", std::nullopt, (root / "prog").string()});
         app = std::make_unique<App>(*platform, ui);
         app->settings.CompilerPath = OMBRIX_TOOLS_DIR "/standin-compiler";
         app->settings.EditorPath = OMBRIX_TOOLS_DIR "/standin-viewer";

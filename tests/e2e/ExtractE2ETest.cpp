@@ -47,7 +47,7 @@ protected:
         record = root / "record.txt";
         ::setenv("OMBRIX_RECORD", record.c_str(), 1);
 
-        platform = std::make_unique<PosixPlatform>(PosixPlatform::Options{root.string(), "none"});
+        platform = std::make_unique<PosixPlatform>(PosixPlatform::Options{root.string(), "none", std::nullopt, root.string()});
         app = std::make_unique<App>(*platform, ui);
         app->settings.ExtractorPath = OMBRIX_TOOLS_DIR "/standin-extractor";
         app->settings.WordProcessorPath = OMBRIX_TOOLS_DIR "/standin-viewer";

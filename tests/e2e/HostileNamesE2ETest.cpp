@@ -43,7 +43,8 @@ struct HostileNames : ::testing::Test {
     TempFolder work{"ombrix hostile work"};
     TempFolder bin{"ombrix-bin"};
     std::string record = program.str() + "/record.log";
-    PosixPlatform platform{PosixPlatform::Options{program.str(), "none"}};
+    TempFolder runFolder{"ombrix-runs"};
+    PosixPlatform platform{PosixPlatform::Options{program.str(), "none", std::nullopt, runFolder.str()}};
     RecordingUi ui;
     App app{platform, ui};
     std::size_t expectedRuns = 0;
@@ -101,6 +102,9 @@ TEST_F(HostileNames, EditCompilePlayExtractAndHelpPassEveryNameWhole) {
         SCOPED_TRACE(name);
         const std::string folder = FolderFor(name, ++i);
         const std::string base = name;
+        // How a program gets the base name: one that starts with "-" comes
+        // with "./" in front, so that no program takes it for a switch.
+        const std::string given = base[0] == '-' ? "./" + base : base;
         const std::string source = folder + base + ".omb";
         std::ofstream(source) << "! source\n";
 
@@ -125,8 +129,8 @@ TEST_F(HostileNames, EditCompilePlayExtractAndHelpPassEveryNameWhole) {
         const auto& compiler = runs[runs.size() - 2];
         EXPECT_EQ(compiler.role, "compiler");
         EXPECT_EQ(compiler.cwd + "/", folder);
-        EXPECT_EQ(compiler.args, (std::vector<std::string>{"-Include", include, base, "-List", "-Height", "0"}));
-        EXPECT_EQ(runs.back().args, std::vector<std::string>{base + ".lis"});
+        EXPECT_EQ(compiler.args, (std::vector<std::string>{"-Include", include, given, "-List", "-Height", "0"}));
+        EXPECT_EQ(runs.back().args, std::vector<std::string>{given + ".lis"});
 
         // Play a game of that name, replaying a log of that name.
         std::ofstream(folder + base + ".ocd") << "game";
@@ -139,7 +143,7 @@ TEST_F(HostileNames, EditCompilePlayExtractAndHelpPassEveryNameWhole) {
         play.btnPlay.Click();
         runs = Expect(1);
         ASSERT_FALSE(runs.empty());
-        EXPECT_EQ(runs.back().args, std::vector<std::string>{base});
+        EXPECT_EQ(runs.back().args, std::vector<std::string>{given});
         EXPECT_EQ(runs.back().input, "look\nnorth\n");
 
         // Extract to a chosen output of that name, opened in the word processor.
@@ -150,13 +154,9 @@ TEST_F(HostileNames, EditCompilePlayExtractAndHelpPassEveryNameWhole) {
         spelling.btnExtract.Click();
         runs = Expect(2);
         ASSERT_GE(runs.size(), 2u);
-        EXPECT_EQ(runs[runs.size() - 2].args, (std::vector<std::string>{base, "-OF" + output}));
+        EXPECT_EQ(runs[runs.size() - 2].args, (std::vector<std::string>{given, "-OF" + output}));
         EXPECT_EQ(runs.back().args, std::vector<std::string>{output});
-        // (The stand-in extractor reads a leading "-" as a switch and writes
-        // nothing for such a name; what it was given is checked above.)
-        if (base[0] != '-') {
-            EXPECT_TRUE(fs::exists(folder + output));
-        }
+        EXPECT_TRUE(fs::exists(folder + output));
 
         // Help: a configured document of that name.
         app.settings.ManualHtmlPath = folder + name + ".html";

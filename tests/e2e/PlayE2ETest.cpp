@@ -75,7 +75,8 @@ TEST_F(PlayE2E, ReplaysARecordedLogInTheGamesFolder) {
         Write(folder / (std::string(c.game) + ".ocd"), "OCODE\n");
         Write(folder / c.log, commands);
 
-        PosixPlatform platform(PosixPlatform::Options{(root_ / "program").string(), "none"});
+        const std::string program = (root_ / "program").string();
+        PosixPlatform platform(PosixPlatform::Options{program, "none", std::nullopt, program});
         RecordingUi ui;
         App app(platform, ui);
         app.settings.PlayerConsolePath = OMBRIX_TOOLS_DIR "/standin-player";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,28 @@ TEST(PosixPlatform, PresenceFindsOrdinaryVisibleFilesOnly) {
     EXPECT_TRUE(p.IsFolderPresent((dir / "folder.omb").string()));
     EXPECT_EQ(p.ShortPathName((dir / "game.omb").string()), (dir / "game.omb").string());
     EXPECT_EQ(p.ShortPathName((dir / "nothing").string()), "");
+}
+
+TEST(PosixPlatform, TheTextViewerIsLookedForOnTheSearchPath) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "bin");
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    PosixPlatform p;
+    setenv("PATH", (dir / "bin").c_str(), 1);
+    const std::string missing = p.TextViewerProblem();
+    // Present but not a program does not count either.
+    dir.Write("bin/xdg-open", "#!/bin/sh\n");
+    const std::string notRunnable = p.TextViewerProblem();
+    chmod((dir / "bin/xdg-open").c_str(), 0755);
+    const std::string found = p.TextViewerProblem();
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_NE(missing.find("\"xdg-open\" was not found"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("xdg-utils"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("Settings > Other Programs"), std::string::npos) << missing;
+    EXPECT_EQ(notRunnable, missing);
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(p.SystemName(), "Linux");
 }
 
 TEST(PosixPlatform, FileOperationsReportTheirOwnFailures) {
@@ -64,17 +88,6 @@ TEST(PosixPlatform, StartingAMissingProgramIsAFailureNotASuccess) {
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.description().find("/no/such/program"), std::string::npos);
     EXPECT_FALSE(p.StartProcess("", WindowStyle::NormalFocus, StartKind::Program).ok());
-}
-
-TEST(PosixPlatform, ScriptsRunInATerminalWhenOneIsChosen) {
-    PosixPlatform none{PosixPlatform::Options{std::nullopt, "none"}};
-    EXPECT_EQ(none.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
-              (std::vector<std::string>{"sh", "/p/s.sh"}));
-    PosixPlatform xterm{PosixPlatform::Options{std::nullopt, "xterm"}};
-    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::MaximizedFocus),
-              (std::vector<std::string>{"xterm", "-maximized", "-e", "sh", "/p/s.sh"}));
-    EXPECT_EQ(xterm.ScriptArgv({"sh", "/p/s.sh"}, WindowStyle::NormalFocus),
-              (std::vector<std::string>{"xterm", "-e", "sh", "/p/s.sh"}));
 }
 
 TEST(PosixPlatform, ProgramFolderIsTheFolderOfTheRunningProgram) {

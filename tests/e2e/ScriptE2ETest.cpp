@@ -19,7 +19,7 @@ struct ScriptRun : ::testing::Test {
     TempFolder program{"ombrix-prog"};
     TempFolder games{"ombrix games"};
     std::string record = program.str() + "/record.log";
-    PosixPlatform platform{PosixPlatform::Options{program.str(), "none"}};
+    PosixPlatform platform{PosixPlatform::Options{program.str(), "none", std::nullopt, program.str()}};
 
     void SetUp() override { ::setenv("OMBRIX_RECORD", record.c_str(), 1); }
 };

@@ -29,6 +29,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/SettingsDialogs.h"
 #include "gui/ConsoleWindow.h"
+#include "gui/Fonts.h"
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
 #include "gui/QtUserInterface.h"
@@ -327,16 +328,29 @@ TEST_F(ProgramTest, FileExitSavesTheWindowStateAndTheGeometry) {
     EXPECT_EQ(saved.EditFile, folder() + "/changed.omb");
     EXPECT_EQ(saved.SelectedTab, "2");
     EXPECT_EQ(saved.HideCompile, "1");
+    // Neither moved nor resized: the values it started from, exactly.
     QSettings store(storeFile(), QSettings::IniFormat);
-    const Twips& t = program->hub.twips;
-    // The window was never moved: its place is stored exactly as it was
-    // read (the defaults), without the drift of twips to pixels and back.
     EXPECT_EQ(store.value("Settings/MainLeft").toString(), QStringLiteral("1000"));
     EXPECT_EQ(store.value("Settings/MainTop").toString(), QStringLiteral("1000"));
-    // The size was brought up to the layout's minimum, so it is the window's own.
-    const QRect f = window().frameGeometry();
-    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), f.width() == t.X(6500) ? 6500 : t.FromX(f.width()));
-    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), f.height() == t.Y(6500) ? 6500 : t.FromY(f.height()));
+    EXPECT_EQ(store.value("Settings/MainWidth").toString(), QStringLiteral("6500"));
+    EXPECT_EQ(store.value("Settings/MainHeight").toString(), QStringLiteral("6500"));
+}
+
+TEST_F(ProgramTest, AMovedAndResizedWindowStoresItsNewOuterPlace) {
+    StartAndDismiss(SampleSettings(folder()));
+    window().move(window().pos() + QPoint(30, 20));
+    window().resize(window().size() + QSize(50, 40));
+    Pump();
+    const QRect outer = window().frameGeometry();
+    window().close();
+    Pump();
+    QSettings store(storeFile(), QSettings::IniFormat);
+    const Twips& t = program->hub.twips;
+    EXPECT_EQ(store.value("Settings/MainLeft").toInt(), t.FromX(outer.left()));
+    EXPECT_EQ(store.value("Settings/MainTop").toInt(), t.FromY(outer.top()));
+    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), t.FromX(outer.width()));
+    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), t.FromY(outer.height()));
+    EXPECT_NE(store.value("Settings/MainWidth").toString(), QStringLiteral("6500"));
 }
 
 TEST_F(ProgramTest, AMinimisedWindowStoresNoGeometryButSaves) {
@@ -412,6 +426,18 @@ TEST(FileChooser, CancelGivesBackTheInitialNameAndAPickGivesTheFullPath) {
     });
     EXPECT_EQ(ui.OpenFileDialog("Select game file", "Game File (*.ocd)|*.ocd", dir.filePath("x.ocd").toStdString()),
               QDir::toNativeSeparators(dir.filePath("mygame.ocd")).toStdString());
+
+    // A name that does not exist yet (an output or a log to be written) is
+    // given back as well, as its full path; nothing is created.
+    guitest::ModalGuard guard;
+    WhenModal(QStringLiteral("ombrixFileChooser"), [&](QWidget* w) {
+        auto* chooser = static_cast<QFileDialog*>(w);
+        chooser->selectFile(dir.filePath("words.txt"));
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    EXPECT_EQ(ui.OpenFileDialog("Select output file", "Text File (*.txt)|*.txt", "words.txt"),
+              QDir::toNativeSeparators(dir.filePath("words.txt")).toStdString());
+    EXPECT_FALSE(QFile::exists(dir.filePath("words.txt")));
 }
 
 namespace {
@@ -486,35 +512,69 @@ TEST(ModalDialogs, KeysAndTheCloseBoxRunTheFormsOperationsAndNestedDialogsReturn
                                              "outer back", "outer activate", "outer closebox"}));
 }
 
-TEST(TextFits, EveryVisibleCaptionFitsItsControl) {
+TEST(TextFits, EveryVisibleCaptionFitsItsControlInItsOwnWindow) {
+    // Each form in the window that shows it, in that window's fonts, once the
+    // event loop has run (a platform theme may change fonts only then).
     test::RecordingUi ui;
     PosixPlatform platform;
     App app(platform, ui);
     ViewHub hub;
     hub.twips = Twips::OfPrimaryScreen();
     hub.platform = &platform;
+    QTemporaryDir dir;
+    QtGeometryStore store(dir.filePath(QStringLiteral("store.ini")));
+
+    frmSplash splash;
+    Main(app, splash, nullptr);
+    SplashWindow splashWindow(splash, hub);
+    splashWindow.show();
+
     std::vector<std::unique_ptr<Form>> forms;
     forms.push_back(std::make_unique<frmSettings>(app));
     forms.push_back(std::make_unique<frmSettings2>(app));
     forms.push_back(std::make_unique<frmAbout>(app));
-    forms.push_back(std::make_unique<frmSplash>());
     frmConsole console(app);
     auto includes = std::make_unique<frmIncludeList>(app, console.compile);
     includes->List1.items = {"/usr/local/lib/ombril"};
     forms.push_back(std::make_unique<frmIncludeAdd>(app, *includes));
     forms.push_back(std::move(includes));
+    std::vector<std::unique_ptr<FormDialog>> dialogs;
+    for (auto& f : forms) {
+        f->Load();
+        dialogs.push_back(std::make_unique<FormDialog>(*f, hub, nullptr));
+        dialogs.back()->show();
+    }
     // Every option in view.
     for (Panel* p : console.panels()) p->HideBox().SetTicked(false);
-    std::vector<Form*> all;
-    for (auto& f : forms) all.push_back(f.get());
-    for (Panel* p : console.panels()) all.push_back(p);
-    for (Form* f : all) {
-        f->Load();
-        QWidget host;
-        FormView view(*f, &host, hub);
-        host.resize(view.FormSize());
-        EXPECT_EQ(view.CutCaptions(), std::vector<std::string>{}) << f->name();
+    ConsoleWindow consoleWindow(console, hub, store);
+    for (int i = 0; i < 4; ++i) consoleWindow.panelView(i);
+    consoleWindow.show();
+    hub.RefreshAll();
+
+    QTest::qWait(200);
+    hub.RefreshAll();
+    QApplication::processEvents();
+    // Under a theme that gives its own font, the theme has really acted.
+    if (!qEnvironmentVariableIsEmpty("OMBRIX_TEST_THEME_FONT")) {
+        EXPECT_NE(QApplication::font().pointSizeF(), DialogFont().pointSizeF()) << "the theme gave no font";
     }
+
+    EXPECT_EQ(splashWindow.view().CutCaptions(), std::vector<std::string>{}) << "frmSplash";
+    for (auto& d : dialogs) EXPECT_EQ(d->view().CutCaptions(), std::vector<std::string>{}) << d->objectName().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(consoleWindow.panelView(i).CutCaptions(), std::vector<std::string>{}) << console.panels()[i]->name();
+    // The title is the splash's own italic serif at its designed size.
+    const QFont title = splashWindow.view().WidgetFor(&splash.lblProductName)->font();
+    EXPECT_TRUE(title.italic());
+    EXPECT_TRUE(QFontInfo(title).italic()) << QFontInfo(title).family().toStdString();
+    // A serif face: the designed one or one of its stand-ins, never the
+    // font system's general fallback.
+    EXPECT_TRUE(SerifFamilies().contains(QFontInfo(title).family())) << QFontInfo(title).family().toStdString();
+    EXPECT_DOUBLE_EQ(title.pointSizeF(), 21.75);
+    // The forms keep the dialog font the layouts are made for.
+    EXPECT_DOUBLE_EQ(consoleWindow.panelView(0).WidgetFor(&console.edit.btnEdit)->font().pointSizeF(), 8.0);
+    EXPECT_DOUBLE_EQ(dialogs.front()->view().WidgetFor(&static_cast<frmSettings&>(*forms.front()).OKButton)->font().pointSizeF(), 8.0);
+
     // The check is real: a caption longer than its control is reported, and
     // so is a label with more lines than its height holds.
     struct NarrowForm : Form {
@@ -538,7 +598,7 @@ TEST(TextFits, TheDialogFontMatchesTheTwipsLayouts) {
     // The layouts assume an 8 point dialog font: about 90 to 110 twips per
     // average character and a text row of at most 285 twips.
     const Twips t = Twips::OfPrimaryScreen();
-    const QFontMetrics fm(QApplication::font());
+    const QFontMetrics fm(DialogFont());
     const int average = t.FromX(fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52);
     EXPECT_GE(average, 80);
     EXPECT_LE(average, 120);

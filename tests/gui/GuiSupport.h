@@ -124,6 +124,7 @@ protected:
         PosixPlatform::Options options;
         options.programFolder = folder();
         options.terminal = "none";
+        options.runFolder = folder();
         program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
                                             std::make_unique<QtGeometryStore>(storeFile()));
         program->files = files;

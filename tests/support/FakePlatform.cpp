@@ -104,6 +104,20 @@ Status FakePlatform::StartProcess(const std::string& commandLine, WindowStyle st
     return {};
 }
 
+Status FakePlatform::StartScript(const std::string& bytes, WindowStyle style, const std::string& title) {
+    const std::string name = Dialect().ScriptFileName();
+    const std::string path = DataFolder() + Dialect().Separator() + "run" + std::to_string(started.size() + 1) +
+                             name.substr(name.rfind('.'));
+    if (auto st = WriteFile(path, bytes); !st) return st;
+    const std::string commandLine = Dialect().ScriptCommandLine(path);
+    if (Fails(FakeOp::Start, commandLine)) {
+        files.erase(path);
+        return Failure{"The system cannot find the file specified."};
+    }
+    started.push_back({commandLine, style, StartKind::Script, bytes, title});
+    return {};
+}
+
 std::optional<RegistryValue> FakePlatform::ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                              const std::string& valueName) const {
     registryReads.push_back(key + "|" + valueName);

@@ -40,7 +40,12 @@ public:
         std::string commandLine;
         WindowStyle style;
         StartKind kind;
+        // For a script: the bytes its run was started with, and the title.
+        std::string scriptBytes;
+        std::string title;
     };
+    // What CanStartScripts() answers (a machine without a terminal).
+    Status scriptsStart;
     // --- what the test reads back ---
     std::vector<Started> started;
     mutable std::vector<std::string> registryReads;  // "key|value" in order read
@@ -67,9 +72,17 @@ public:
     Status RenameFile(const std::string& from, const std::string& to) override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
+    Status CanStartScripts() const override { return scriptsStart; }
+    // Each run's file is "run<N>" beside the program, with the script's
+    // extension; it stays in `files` for the test to read.
+    Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return *dialect_; }
+    std::string SystemName() const override { return kind_ == Kind::Windows ? "Windows" : "Linux"; }
+    // What TextViewerProblem gives (empty: the viewer is there).
+    std::string textViewerProblem;
+    std::string TextViewerProblem() const override { return textViewerProblem; }
 
 private:
     bool Fails(FakeOp op, const std::string& path) const { return failWhen && failWhen(op, path); }

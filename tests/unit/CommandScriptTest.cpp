@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "FakePlatform.h"
+#include "ShText.h"
 #include "scripts/CommandScript.h"
 
 using namespace ombrix;
 using ombrix::test::FakePlatform;
+using ombrix::test::ShCd;
 
 namespace {
 
@@ -21,7 +23,7 @@ void ExpectSplits(FakePlatform& fake, const std::vector<SplitCase>& cases) {
         EXPECT_EQ(p.BaseName, c.base) << c.text;
         EXPECT_EQ(p.ScriptBaseName, c.base) << c.text;
         EXPECT_EQ(p.Stem, c.stem) << c.text;
-        EXPECT_EQ(ScriptPreamble(p, fake.Dialect()), c.preamble) << c.text;
+        EXPECT_EQ(ScriptPreamble(p, fake.Dialect(), fake.CurrentFolder()), c.preamble) << c.text;
     }
 }
 
@@ -46,16 +48,28 @@ TEST(SplitFileName, WindowsNames) {
 }
 
 TEST(SplitFileName, PosixNames) {
+    // The script changes to exactly the folder where the name was looked
+    // up: relative names against the current folder, which is also where a
+    // name without a folder is.
     FakePlatform fake{FakePlatform::Kind::Posix};
+    fake.currentFolder = "/home/author";
     ExpectSplits(fake, {
-        {"/games/mygame.omb", "", "/games/", "mygame", "/games/mygame", "cd '/games/' || exit 1\n"},
-        {"/mygame.omb", "", "/", "mygame", "/mygame", "cd '/' || exit 1\n"},
-        {"mygame.omb", "", "", "mygame", "mygame", ""},
-        {"C:mygame.omb", "", "", "C:mygame", "C:mygame", ""},  // no drives here
-        {"/my.games/mygame", "", "/my.games/", "mygame", "/my.games/mygame", "cd '/my.games/' || exit 1\n"},
-        {"/it's here/a.b.omb", "", "/it's here/", "a.b", "/it's here/a.b", "cd '/it'\\''s here/' || exit 1\n"},
-        {"", "", "", "", "", ""},
+        {"/games/mygame.omb", "", "/games/", "mygame", "/games/mygame", ShCd("/games/")},
+        {"/mygame.omb", "", "/", "mygame", "/mygame", ShCd("/")},
+        {"mygame.omb", "", "", "mygame", "mygame", ShCd("/home/author/")},
+        {"C:mygame.omb", "", "", "C:mygame", "C:mygame", ShCd("/home/author/")},  // no drives here
+        {"/my.games/mygame", "", "/my.games/", "mygame", "/my.games/mygame", ShCd("/my.games/")},
+        {"/it's here/a.b.omb", "", "/it's here/", "a.b", "/it's here/a.b",
+         ShCd("'/it'\\''s here/'", "/it'\\''s here/")},
+        {"-P/game.omb", "", "-P/", "game", "-P/game", ShCd("/home/author/-P/")},
+        {"", "", "", "", "", ShCd("/home/author/")},
     });
+    fake.currentFolder = "/";
+    ExpectSplits(fake, {{"-x/game.omb", "", "-x/", "game", "-x/game", ShCd("/-x/")}});
+    // Without a known current folder a relative folder is still named so
+    // that cd cannot take it for an option or look it up along CDPATH.
+    EXPECT_EQ(ScriptPreamble(SplitFileName("-x/g.omb", fake), fake.Dialect()), ShCd("./-x/"));
+    EXPECT_EQ(ScriptPreamble(SplitFileName("g.omb", fake), fake.Dialect()), "");
 }
 
 TEST(SplitFileName, LongBaseNamesUseTheShortForm) {
@@ -85,9 +99,12 @@ TEST(RunCommandScript, WritesTheBatchFileWithItsClosingPiecesAndStartsIt) {
         "-Debug -List -Height 0\r\nnotepad mygame.lis\r\nexit\r\n";
     ASSERT_TRUE(RunCommandScript(fake, script, {"\r\npause\r\n", "\r\nexit\r\n"}, WindowStyle::NormalFocus));
     const std::string path = "C:\\Apps\\Ombrix\\~ombrilcon.bat";
-    EXPECT_EQ(fake.files[path], script + "\r\n\r\npause\r\n\r\n\r\nexit\r\n\r\n");
+    const std::string bytes = script + "\r\n\r\npause\r\n\r\n\r\nexit\r\n\r\n";
+    EXPECT_EQ(fake.files[path], bytes);
+    // The run is started with the same bytes, in a file of its own.
     ASSERT_EQ(fake.started.size(), 1u);
-    EXPECT_EQ(fake.started[0].commandLine, "\"C:\\Apps\\Ombrix\\~ombrilcon.bat\"");
+    EXPECT_EQ(fake.started[0].scriptBytes, bytes);
+    EXPECT_EQ(fake.started[0].commandLine, "\"C:\\Apps\\Ombrix\\run1.bat\"");
     EXPECT_EQ(fake.started[0].style, WindowStyle::NormalFocus);
     EXPECT_EQ(fake.started[0].kind, StartKind::Script);
 }
@@ -105,7 +122,8 @@ TEST(RunCommandScript, PosixWritesAnShScriptBesideTheProgram) {
     FakePlatform fake{FakePlatform::Kind::Posix};
     ASSERT_TRUE(RunCommandScript(fake, "cd '/g/' || exit 1\n", {"\nexit\n"}, WindowStyle::NormalFocus));
     EXPECT_EQ(fake.files["/opt/ombrix/~ombrilcon.sh"], "cd '/g/' || exit 1\n\n\nexit\n\n");
-    EXPECT_EQ(fake.started[0].commandLine, "sh '/opt/ombrix/~ombrilcon.sh'");
+    EXPECT_EQ(fake.started[0].scriptBytes, "cd '/g/' || exit 1\n\n\nexit\n\n");
+    EXPECT_EQ(fake.started[0].commandLine, "sh '/opt/ombrix/run1.sh'");
 }
 
 TEST(RunCommandScript, AFailedWriteStartsNothingAndSaysWhy) {
@@ -115,6 +133,43 @@ TEST(RunCommandScript, AFailedWriteStartsNothingAndSaysWhy) {
     EXPECT_FALSE(st.ok());
     EXPECT_NE(st.description().find("Permission denied"), std::string::npos);
     EXPECT_TRUE(fake.started.empty());
+}
+
+TEST(RunCommandScript, WithNoWayToRunScriptsNothingIsWrittenAndTheReasonIsGiven) {
+    FakePlatform fake{FakePlatform::Kind::Posix};
+    fake.scriptsStart = Failure{"No terminal program was found. Please install xterm."};
+    Status st = RunCommandScript(fake, "exit\n", {}, WindowStyle::NormalFocus);
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.description(), "No terminal program was found. Please install xterm.");
+    EXPECT_FALSE(fake.Has("/opt/ombrix/~ombrilcon.sh"));
+    EXPECT_TRUE(fake.started.empty());
+}
+
+TEST(FoundScriptBaseName, NamesTheFileTheChecksFound) {
+    struct Case {
+        FakePlatform::Kind kind;
+        std::string typed, found, shortForm, expected;
+    } cases[] = {
+        // Typed without its extension: the typed name has no short form, the
+        // file found has.
+        {FakePlatform::Kind::Windows, "C:\\g\\adventure", "C:\\g\\adventure.omb", "C:\\g\\ADVENT~1.OMB", "ADVENT~1"},
+        {FakePlatform::Kind::Posix, "/g/adventure", "/g/adventure.omb", "", "adventure"},
+        // Eight characters or fewer: the base name as typed.
+        {FakePlatform::Kind::Windows, "C:\\g\\mygame", "C:\\g\\mygame.ombril", "C:\\g\\MYGAME~1.OMB", "mygame"},
+        // A file that vanished after the checks: no name at all, which the
+        // actions refuse.
+        {FakePlatform::Kind::Windows, "C:\\g\\adventure", "C:\\g\\gone.omb", "", ""},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fake{c.kind};
+        if (c.expected == "adventure") fake.AddFile(c.found);
+        if (!c.shortForm.empty()) {
+            fake.AddFile(c.found);
+            fake.shortNames[c.found] = c.shortForm;
+        }
+        const FileNameParts parts = SplitFileName(c.typed, fake);
+        EXPECT_EQ(FoundScriptBaseName(parts, c.found, fake), c.expected) << c.typed;
+    }
 }
 
 TEST(ScriptBuilder, RemembersTheFirstNameThatCannotBePassed) {

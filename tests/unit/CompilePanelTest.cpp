@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakePlatform.h"
+#include "ShText.h"
 #include "RecordingUi.h"
 #include "console/CompilePanel.h"
 #include "scripts/CommandScript.h"
@@ -57,7 +58,8 @@ struct CompileAction : ::testing::Test {
     }
     void ExpectRun() {
         ASSERT_EQ(b.fake.started.size(), 1u);
-        EXPECT_EQ(b.fake.started[0].commandLine, "\"C:\\Apps\\Ombrix\\~ombrilcon.bat\"");
+        // The run gets the bytes of the script file, in a file of its own.
+        EXPECT_EQ(b.fake.started[0].scriptBytes, b.fake.files.at(b.batch()));
         EXPECT_EQ(b.fake.started[0].style, WindowStyle::NormalFocus);
         EXPECT_EQ(b.fake.started[0].kind, StartKind::Script);
         EXPECT_EQ(b.fake.files.at(b.batch()), b.script() + "\r\n\r\npause\r\n\r\n\r\nexit\r\n\r\n");
@@ -189,11 +191,12 @@ TEST(CompileScript, PosixScriptUsesShellQuotingAndTheOpener) {
     b.fake.folders.insert("/home/author/lib dir");
     b.panel.lstInclude.items = {"/home/author/lib dir"};
     b.panel.txtFname.SetText("/home/author/my games/mygame.omb");
-    EXPECT_EQ(b.script(),
-              "cd '/home/author/my games/' || exit 1\n"
-              "'/opt/ombril/ombril' -Include '/home/author/lib dir' mygame -List -Height 0\n"
-              "xdg-open mygame.lis\n"
-              "exit\n");
+    EXPECT_EQ(b.script(), test::ShCd("/home/author/my games/") +
+                              "'/opt/ombril/ombril' -Include '/home/author/lib dir' mygame -List -Height 0\n"
+                              "ombrix_compiler=$?\n"
+                              "xdg-open mygame.lis\n"
+                              "ombrix_viewer=$?\n" +
+                              test::ShRunEnd("The compiler", "compiler", "The viewer", "viewer") + "exit\n");
 }
 
 TEST(CompilePanelShown, EmptyEditorLocationFallsBackToNotepad) {
@@ -416,17 +419,40 @@ TEST_F(CompileAction, MissingCompilerIsReported) {
     }
 }
 
-TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescription) {
+TEST_F(CompileAction, AMissingListingViewerIsNamedBeforeAnythingRuns) {
+    b.fake.textViewerProblem = "The text viewer \"xdg-open\" was not found.";
+    b.panel.btnCompile.Click();
+    ExpectOnlyMessage(b.fake.textViewerProblem);
+    ExpectNothingRun();
+    // With the listing going to the editor the viewer is not needed.
+    b.ui.messages.clear();
+    b.app.settings.EditorPath = kEditor;
+    b.fake.AddFile(kEditor);
+    b.panel.CompilePanelShown();
+    b.panel.optEditor.UserClick(1);
+    b.panel.btnCompile.Click();
+    EXPECT_TRUE(b.ui.messages.empty());
+    ExpectRun();
+}
+
+TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescriptionAndFailedLookupsCountAsNotFound) {
     struct Case {
         FakeOp op;
         std::string path;
         std::string description;
+        MessageIcon icon;
         bool written;
     } cases[] = {
-        {FakeOp::Exists, source, "Device unavailable: C:\\games\\mygame.omb", false},
-        {FakeOp::Replace, "C:\\Apps\\Ombrix\\~ombrilcon.bat", "Permission denied: C:\\Apps\\Ombrix\\~ombrilcon.bat",
+        {FakeOp::Exists, source, "Ombril source code file \"C:\\games\\mygame.omb(ril)\" not found", MessageIcon::None,
          false},
-        {FakeOp::Start, "\"C:\\Apps\\Ombrix\\~ombrilcon.bat\"", "The system cannot find the file specified.", true},
+        {FakeOp::Exists, kCompiler,
+         "Ombril compiler program c:\\ombril\\programs\\ombril.exe not found. Please check program location in "
+         "Settings menu.",
+         MessageIcon::None, false},
+        {FakeOp::Replace, "C:\\Apps\\Ombrix\\~ombrilcon.bat", "Permission denied: C:\\Apps\\Ombrix\\~ombrilcon.bat",
+         MessageIcon::Exclamation, false},
+        {FakeOp::Start, "\"C:\\Apps\\Ombrix\\run1.bat\"", "The system cannot find the file specified.",
+         MessageIcon::Exclamation, true},
     };
     for (const auto& c : cases) {
         b.ui.messages.clear();
@@ -435,7 +461,7 @@ TEST_F(CompileAction, FailuresOfTheMachineShowTheirDescription) {
         b.panel.btnCompile.Click();
         ASSERT_EQ(b.ui.messages.size(), 1u);
         EXPECT_EQ(b.ui.messages[0].text, c.description);
-        EXPECT_EQ(b.ui.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(b.ui.messages[0].icon, c.icon);
         EXPECT_TRUE(b.fake.started.empty());
         EXPECT_EQ(b.fake.files.at(b.batch()) != "old", c.written);
     }
@@ -461,12 +487,15 @@ TEST(CompileHostileNames, EachNameIsOneWordOrRefused) {
         {FakePlatform::Kind::Windows, "C:\\games\\", "x\"y", "", ""},
         {FakePlatform::Kind::Windows, "C:\\a\" & del x\\", "mygame", "", ""},
         {FakePlatform::Kind::Windows, "C:\\games\\", "a\r\nb", "", ""},
-        {FakePlatform::Kind::Posix, "/games/", "my game", "cd '/games/' || exit 1", "'my game'"},
-        {FakePlatform::Kind::Posix, "/games/", "it's", "cd '/games/' || exit 1", "'it'\\''s'"},
-        {FakePlatform::Kind::Posix, "/games/", "$(id)", "cd '/games/' || exit 1", "'$(id)'"},
-        {FakePlatform::Kind::Posix, "/games/", "a;b&c", "cd '/games/' || exit 1", "'a;b&c'"},
-        {FakePlatform::Kind::Posix, "/games/", "x\"y", "cd '/games/' || exit 1", "'x\"y'"},
-        {FakePlatform::Kind::Posix, "/it's $x/", "mygame", "cd '/it'\\''s $x/' || exit 1", "mygame"},
+        // A name that starts with "-" is never a switch.
+        {FakePlatform::Kind::Windows, "C:\\games\\", "-Full", "cd \"\\games\\\"", ".\\-Full"},
+        {FakePlatform::Kind::Posix, "/games/", "my game", test::ShCd("/games/"), "'my game'"},
+        {FakePlatform::Kind::Posix, "/games/", "it's", test::ShCd("/games/"), "'it'\\''s'"},
+        {FakePlatform::Kind::Posix, "/games/", "$(id)", test::ShCd("/games/"), "'$(id)'"},
+        {FakePlatform::Kind::Posix, "/games/", "a;b&c", test::ShCd("/games/"), "'a;b&c'"},
+        {FakePlatform::Kind::Posix, "/games/", "x\"y", test::ShCd("/games/"), "'x\"y'"},
+        {FakePlatform::Kind::Posix, "/games/", "-Full", test::ShCd("/games/"), "./-Full"},
+        {FakePlatform::Kind::Posix, "/it's $x/", "mygame", test::ShCd("'/it'\\''s $x/'", "/it'\\''s $x/"), "mygame"},
         {FakePlatform::Kind::Posix, "/games/", "a\nb", "", ""},
     };
     for (const auto& c : cases) {
@@ -495,9 +524,13 @@ TEST(CompileHostileNames, EachNameIsOneWordOrRefused) {
                                     ? c.word + ".lis"
                                     : c.word.substr(0, c.word.size() - 1) + ".lis" + c.word.back();
         const std::string viewer = windows ? "notepad " : "xdg-open ";
-        const std::string body = c.cdLine + le + b.fake.Dialect().QuotePath(compiler) + " " + c.word +
-                                 " -List -Height 0" + le + viewer + lis + le + "exit" + le;
-        EXPECT_EQ(b.script(), (windows ? "C:" + le : std::string()) + body);
+        const std::string body =
+            windows ? "C:" + le + c.cdLine + le + b.fake.Dialect().QuotePath(compiler) + " " + c.word +
+                          " -List -Height 0" + le + viewer + lis + le + "exit" + le
+                    : c.cdLine + b.fake.Dialect().QuotePath(compiler) + " " + c.word + " -List -Height 0" + le +
+                          "ombrix_compiler=$?\n" + viewer + lis + le + "ombrix_viewer=$?\n" +
+                          test::ShRunEnd("The compiler", "compiler", "The viewer", "viewer") + "exit" + le;
+        EXPECT_EQ(b.script(), body);
         EXPECT_EQ(b.fake.started.size(), 1u);
     }
 }
@@ -510,8 +543,8 @@ TEST(CompileHostileNames, ProgramAndIncludeLocationsAreQuotedOrRefused) {
     p.fake.folders.insert("/inc;rm -rf");
     p.panel.lstInclude.items = {"/inc;rm -rf"};
     p.panel.optEditor.UserClick(1);
-    EXPECT_EQ(p.line(0), "'/opt/it'\\''s $(x)/ombril' -Include '/inc;rm -rf' mygame -List -Height 0");
-    EXPECT_EQ(p.line(1), "'/opt/ed `y`/ed' mygame.lis");
+    EXPECT_EQ(p.line(2), "'/opt/it'\\''s $(x)/ombril' -Include '/inc;rm -rf' mygame -List -Height 0");
+    EXPECT_EQ(p.line(4), "'/opt/ed `y`/ed' mygame.lis");
     EXPECT_TRUE(p.panel.scriptSafe());
 
     // Windows: a double quote would end the quoting.

@@ -438,6 +438,19 @@ TEST(Splash, MainShowsTheSplashBeforeReadingSettingsAndCreatesNoConsole) {
     EXPECT_FALSE(splash.closed());
 }
 
+TEST(Splash, NamesTheSystemItRunsOn) {
+    for (auto [kind, line] : {std::pair{FakePlatform::Kind::Windows, "For Windows"},
+                              std::pair{FakePlatform::Kind::Posix, "For Linux"}}) {
+        FakePlatform platform(kind);
+        RecordingUi ui;
+        App app(platform, ui);
+        frmSplash splash;
+        std::string shown;
+        Main(app, splash, [&](frmSplash& s) { shown = s.Label1.caption; });
+        EXPECT_EQ(shown, line);
+    }
+}
+
 TEST(Splash, EachDismissalUnloadsItAndCreatesTheConsoleOnce) {
     enum How { Ok, Key, FrameClick };
     for (How how : {Ok, Key, FrameClick}) {

@@ -4,6 +4,7 @@
 
 #include "FakePlatform.h"
 #include "RecordingUi.h"
+#include "console/CompilePanel.h"
 #include "console/EditPanel.h"
 #include "scripts/CommandScript.h"
 
@@ -86,6 +87,22 @@ TEST(EditPanel, MissingEditorIsReportedAndNothingStarts) {
     }
 }
 
+TEST(EditPanel, AMissingTextViewerIsNamedAndOnlyTheNotepadOptionNeedsIt) {
+    Bench b(FakePlatform::Kind::Posix);
+    b.fake.textViewerProblem = "The text viewer \"xdg-open\" was not found.";
+    b.app.settings.EditorPath = "/usr/bin/ed";
+    b.fake.AddFile("/usr/bin/ed");
+    b.panel.optEditWith.UserClick(1);
+    EXPECT_EQ(b.Press(), "");
+    ASSERT_EQ(b.ui.messages.size(), 1u);
+    EXPECT_EQ(b.ui.messages[0].text, b.fake.textViewerProblem);
+    EXPECT_EQ(b.ui.messages[0].icon, MessageIcon::None);
+    b.ui.messages.clear();
+    b.panel.optEditWith.UserClick(0);
+    EXPECT_EQ(b.Press(), "'/usr/bin/ed' 'mygame.omb'");
+    EXPECT_TRUE(b.ui.messages.empty());
+}
+
 TEST(EditPanel, NotepadNeverLooksAtTheEditor) {
     Bench b;
     b.app.settings.EditorPath = kEditor;
@@ -119,13 +136,14 @@ TEST(EditPanel, NamesThatCannotBePassedAreRefused) {
     }
 }
 
-TEST(EditPanel, MachineFailuresShowTheirDescription) {
+TEST(EditPanel, MachineFailuresShowTheirDescriptionAndFailedLookupsCountAsNotFound) {
     struct Case {
         FakeOp op;
         std::string description;
+        MessageIcon icon;
     } cases[] = {
-        {FakeOp::Exists, "Device unavailable: " + kEditor},
-        {FakeOp::Start, "The system cannot find the file specified."},
+        {FakeOp::Exists, EditorNotFoundMessage(kEditor), MessageIcon::None},
+        {FakeOp::Start, "The system cannot find the file specified.", MessageIcon::Exclamation},
     };
     for (const auto& c : cases) {
         Bench b;
@@ -135,7 +153,7 @@ TEST(EditPanel, MachineFailuresShowTheirDescription) {
         EXPECT_EQ(b.Press(), "");
         ASSERT_EQ(b.ui.messages.size(), 1u);
         EXPECT_EQ(b.ui.messages[0].text, c.description);
-        EXPECT_EQ(b.ui.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(b.ui.messages[0].icon, c.icon);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayPanelFixture.h"
+#include "ShText.h"
 #include "scripts/CommandScript.h"
 
 namespace ombrix::test {
@@ -116,6 +117,7 @@ TEST(PlayPanelScript, HostileNamesStayOneArgumentOnWindows) {
         b.Start(game);
         b.panel.chkPlayback.UserClick();
         b.panel.txtLogfile.SetText(std::string(h.name) + ".log");
+        b.platform.AddFile(std::string(R"(C:\My Games\)") + h.name + ".log");
         const std::string script =
             Lines({"C:", R"(cd "\My Games\")", std::string(R"("C:\P\con.exe" )") + h.batch + " < " + h.batchLog});
         EXPECT_EQ(b.script(), script);
@@ -135,14 +137,16 @@ TEST(PlayPanelScript, HostileNamesStayOneArgumentOnPosix) {
         b.panel.chkTrace.UserClick();
         b.panel.chkPlayback.UserClick();
         b.panel.txtLogfile.SetText(std::string("logs/") + h.name + ".log");
-        const std::string script =
-            std::string("cd '/home/author/my games/' || exit 1\n'/opt/p/con' ") + h.sh + " -t < " + h.shLog + "\n";
+        b.platform.AddFile(std::string("/home/author/my games/logs/") + h.name + ".log");
+        const std::string script = ShCd("/home/author/my games/") + "'/opt/p/con' " + h.sh + " -t < " + h.shLog +
+                                   "\nombrix_player=$?\n" + ShRunEnd("The player", "player");
         EXPECT_EQ(b.script(), script);
         b.panel.btnPlay.Click();
         EXPECT_TRUE(b.ui.messages.empty()) << b.ui.messages.front().text;
         EXPECT_EQ(b.platform.files["/opt/ombrix/~ombrilcon.sh"], script + "\n");
         ASSERT_EQ(b.platform.started.size(), 1u);
-        EXPECT_EQ(b.platform.started[0].commandLine, "sh '/opt/ombrix/~ombrilcon.sh'");
+        EXPECT_EQ(b.platform.started[0].scriptBytes, script + "\n");
+        EXPECT_EQ(b.platform.started[0].commandLine, "sh '/opt/ombrix/run1.sh'");
     }
 }
 
@@ -175,6 +179,7 @@ TEST(PlayPanelScript, FileDialogsOfferTheirFilesAndKeepTheTextOnCancel) {
     const std::string replaying = b.script();
     b.panel.btnBrowselog.Click();
     EXPECT_EQ(b.script(), replaying);
+    EXPECT_EQ(b.panel.txtLogfile.text(), "mygame12.log");
     b.ui.chosenFiles.push_back(R"(C:\Logs\run 2.log)");
     b.panel.btnBrowselog.Click();
     EXPECT_EQ(b.panel.txtLogfile.text(), R"(C:\Logs\run 2.log)");
@@ -183,7 +188,10 @@ TEST(PlayPanelScript, FileDialogsOfferTheirFilesAndKeepTheTextOnCancel) {
     ASSERT_EQ(b.ui.choosers.size(), 5u);
     EXPECT_EQ(b.ui.choosers[3].title, "Select command-log file");
     EXPECT_EQ(b.ui.choosers[3].filter, "Log File (*.log)|*.log|All Files (*.*)|*.*");
-    EXPECT_EQ(b.ui.choosers[3].initialName, "mygame12.log");
+    // The log chooser opens in the game's folder, where a relative log name
+    // is read.
+    EXPECT_EQ(b.ui.choosers[3].initialName, R"(D:\Other\mygame12.log)");
+    EXPECT_EQ(b.ui.choosers[4].initialName, R"(D:\Other\mygame12.log)");
 }
 
 TEST(PlayPanelAction, WritesTheScriptAndStartsItInTheVersionsWindowStyle) {
@@ -207,7 +215,7 @@ TEST(PlayPanelAction, WritesTheScriptAndStartsItInTheVersionsWindowStyle) {
         const std::string script = Lines({"C:", R"(cd "\Games\")", c.line});
         EXPECT_EQ(b.platform.files[kBatch], script + "\r\n");
         ASSERT_EQ(b.platform.started.size(), 1u);
-        EXPECT_EQ(b.platform.started[0].commandLine, std::string("\"") + kBatch + "\"");
+        EXPECT_EQ(b.platform.started[0].scriptBytes, script + "\r\n");
         EXPECT_EQ(b.platform.started[0].style, c.style);
         EXPECT_EQ(b.platform.started[0].kind, StartKind::Script);
     }
@@ -290,6 +298,33 @@ TEST(PlayPanelAction, RefusesWithOneMessageBeforeAnythingIsWritten) {
              b.panel.txtLogfile.SetText("");
          },
          PlayPanel::MissingLogMessage()},
+        // A relative log name is read in the game's folder, where the script
+        // runs: a file of that name elsewhere does not count.
+        {"replay of a missing log", 1,
+         [](PlayBench& b) {
+             b.platform.AddFile(b.platform.currentFolder + R"(\run.log)");
+             b.platform.AddFile(R"(C:\Logs\run.log)");
+             b.panel.chkPlayback.UserClick();
+             b.panel.txtLogfile.SetText("run.log");
+         },
+         PlayPanel::LogNotFoundMessage("run.log")},
+        {"replay of a missing log by its full name", 1,
+         [](PlayBench& b) {
+             b.platform.AddFile(R"(C:\Games\run.log)");
+             b.panel.chkPlayback.UserClick();
+             b.panel.txtLogfile.SetText(R"(C:\Logs\run.log)");
+         },
+         PlayPanel::LogNotFoundMessage(R"(C:\Logs\run.log)")},
+        {"log lookup fails", 1,
+         [](PlayBench& b) {
+             b.platform.AddFile(R"(C:\Games\run.log)");
+             b.platform.failWhen = [](FakeOp op, const std::string& path) {
+                 return op == FakeOp::Exists && path == R"(C:\Games\run.log)";
+             };
+             b.panel.chkPlayback.UserClick();
+             b.panel.txtLogfile.SetText("run.log");
+         },
+         PlayPanel::LogNotFoundMessage("run.log")},
         {"double quote in the game name", 1,
          [](PlayBench& b) {
              b.platform.AddFile(R"(C:\Games\my"game.ocd)");

@@ -111,6 +111,42 @@ std::string Name(const RowCase& row) {
            std::to_string(row.index);
 }
 
+// Where programs have no ".exe" ending, the program rows list files of any
+// name and their titles name programs without the ending.
+TEST(LocationsDialogPosix, ProgramRowsUseThePlatformsFilterAndNames) {
+    const char* const kAny = "Programs (*)|*|All Files (*.*)|*.*";
+    struct Case {
+        Which which;
+        int index;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {Which::Programs, 0, "Locate 'ombril' compiler program", kAny},
+        {Which::Programs, 3, "Locate 'winorun' player program", kAny},
+        {Which::Programs, 4, "Locate 'orun' Windows console player program", kAny},
+        {Which::Programs, 1, "Locate 'orun' MSDOS console player program", kAny},
+        {Which::Programs, 5, "Locate 'omex' text extractor program", kAny},
+        {Which::Programs, 8, "Locate the Ombril HTML-format manual - 'ombrilTOC.html'",
+         "HTML (*.html)|*.html|All Files (*.*)|*.*"},
+        {Which::Others, 0, "Locate web-browser or HTML viewer program - eg: firefox, xdg-open", kAny},
+        {Which::Others, 1, "Locate PDF viewer program - eg: evince, xdg-open", kAny},
+        {Which::Others, 2, "Locate your text editor software - eg 'gedit'", kAny},
+        {Which::Others, 9, "Locate your wordprocessor software - eg 'libreoffice', xdg-open", kAny},
+    };
+    FakePlatform platform{FakePlatform::Kind::Posix};
+    RecordingUi ui;
+    App app{platform, ui};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui.choosers.clear();
+        auto dialog = Make(c.which, app);
+        dialog->btnBrowse[c.index].Click();
+        ASSERT_EQ(ui.choosers.size(), 1u);
+        EXPECT_EQ(ui.choosers[0].title, c.title);
+        EXPECT_EQ(ui.choosers[0].filter, c.filter);
+    }
+}
+
 TEST_F(LocationsDialogTest, EachRowShowsBrowsesAndStoresItsOwnField) {
     for (const auto& row : kRows) {
         SCOPED_TRACE(Name(row));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "ShText.h"
 #include "RecordingUi.h"
 #include "console/SpellingPanel.h"
 
@@ -455,7 +456,7 @@ TEST_F(SpellingPanelTest, ExtractWritesTheScriptAndStartsIt) {
         EXPECT_EQ(fake.files[kBatch], Script() + "\r\n") << c.name;
         EXPECT_NE(Script().find("\" mygame"), std::string::npos) << c.name;
         ASSERT_EQ(fake.started.size(), 1u) << c.name;
-        EXPECT_EQ(fake.started[0].commandLine, std::string("\"") + kBatch + "\"") << c.name;
+        EXPECT_EQ(fake.started[0].scriptBytes, fake.files[kBatch]) << c.name;
         EXPECT_EQ(fake.started[0].style, WindowStyle::NormalFocus) << c.name;
         EXPECT_EQ(fake.started[0].kind, StartKind::Script) << c.name;
     }
@@ -522,22 +523,30 @@ TEST_F(SpellingPanelTest, ControlsStayInsideTheirContainersAndDoNotOverlap) {
 
 // On a POSIX machine the script goes to sh, which must get every name whole.
 TEST(SpellingPanelPosix, HostileNamesReachTheProgramsWhole) {
+    // The script around the two program lines: the change of folder, each
+    // program's status kept, the end of the run.
+    auto script = [](const std::string& cd, const std::string& omex, const std::string& wp) {
+        return cd + "'/opt/omex' " + omex + "\nombrix_extractor=$?\n'/opt/word proc'  " + wp +
+               "\nombrix_wordprocessor=$?\n" +
+               test::ShRunEnd("The extractor", "extractor", "The word processor", "wordprocessor");
+    };
     struct Case {
         const char* name;
         const char* source;
         const char* output;  // nullptr: the default output name
-        const char* script;
+        std::string script;
     } cases[] = {
         {"plain", "/home/author/games/mygame.omb", nullptr,
-         "cd '/home/author/games/' || exit 1\n'/opt/omex' mygame\n'/opt/word proc'  mygame.txt\n"},
+         script(test::ShCd("/home/author/games/"), "mygame", "mygame.txt")},
         {"blank and quote in folder and base", "/home/a/it's here/my $x.omb", nullptr,
-         "cd '/home/a/it'\\''s here/' || exit 1\n'/opt/omex' 'my $x'\n'/opt/word proc'  'my $x.txt'\n"},
-        {"command in the base name", "/g/$(id);x.omb", nullptr,
-         "cd '/g/' || exit 1\n'/opt/omex' '$(id);x'\n'/opt/word proc'  '$(id);x.txt'\n"},
+         script(test::ShCd("'/home/a/it'\\''s here/'", "/home/a/it'\\''s here/"), "'my $x'", "'my $x.txt'")},
+        {"command in the base name", "/g/$(id);x.omb", nullptr, script(test::ShCd("/g/"), "'$(id);x'", "'$(id);x.txt'")},
         {"output name with blanks and a semicolon", "/g/mygame.omb", "my spell;rm x.txt",
-         "cd '/g/' || exit 1\n'/opt/omex' mygame  '-OFmy spell;rm x.txt'\n'/opt/word proc'  'my spell;rm x.txt'\n"},
+         script(test::ShCd("/g/"), "mygame  '-OFmy spell;rm x.txt'", "'my spell;rm x.txt'")},
         {"output name with backquotes", "/g/mygame.omb", "`id`.txt",
-         "cd '/g/' || exit 1\n'/opt/omex' mygame  '-OF`id`.txt'\n'/opt/word proc'  '`id`.txt'\n"},
+         script(test::ShCd("/g/"), "mygame  '-OF`id`.txt'", "'`id`.txt'")},
+        {"output name starting with a dash", "/g/mygame.omb", "-x.txt",
+         script(test::ShCd("/g/"), "mygame  -OF-x.txt", "./-x.txt")},
     };
     for (const auto& c : cases) {
         FakePlatform fake{FakePlatform::Kind::Posix};

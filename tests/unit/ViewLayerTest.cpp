@@ -41,6 +41,27 @@ TEST(ViewGeometry, AStoredPlaceIsKeptExactlyUnlessTheWindowMovedOrChangedSize) {
     }
 }
 
+TEST(ViewGeometry, APlaceTheGuardsChangedIsKeptExactlyWhileTheWindowStaysThere) {
+    const Twips t{96, 96};
+    StoredGeometry stored(Rect{1000, 1000, 6500, 6500}, t);
+    stored.SetPlaced(PixelRect{67, 67, 474, 497});  // enlarged to the layout's minimum
+    struct Case {
+        PixelRect now;
+        Rect want;
+    } cases[] = {
+        {{67, 67, 474, 497}, {1000, 1000, 6500, 6500}},  // where it was put: the stored values
+        {{67, 67, 480, 497}, {1000, 1000, 7200, 7455}},  // resized by the user
+        {{90, 67, 474, 497}, {1350, 1000, 7110, 7455}},  // moved by the user
+    };
+    for (const auto& k : cases) {
+        const Rect got = stored.ToStore(k.now);
+        EXPECT_EQ(got.left, k.want.left);
+        EXPECT_EQ(got.top, k.want.top);
+        EXPECT_EQ(got.width, k.want.width);
+        EXPECT_EQ(got.height, k.want.height);
+    }
+}
+
 TEST(ViewGeometry, PlaceOnScreenKeepsAReachablePlaceAndMovesTheRest) {
     const std::vector<PixelRect> screens{{0, 0, 1024, 768}, {1024, 0, 800, 600}};
     struct Case {

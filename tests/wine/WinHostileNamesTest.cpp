@@ -99,11 +99,14 @@ protected:
     }
 
     // The name a script gives for `file` (base name `base`): the base name
-    // itself when short, else its 8.3 form, which must lead to that file.
+    // itself when short, else its 8.3 form, which must lead to that file; a
+    // name starting with "-" comes with ".\" in front, so that no program
+    // takes it for a switch.
     void ExpectNameOf(const std::string& got, const std::string& base, const std::string& folder,
                       const std::string& extension, const std::string& file) {
         if (base.size() <= 8) {
-            EXPECT_EQ(got, base);
+            EXPECT_EQ(got, base[0] == '-' ? ".\\" + base : base);
+            EXPECT_TRUE(SameFile(folder + got + extension, file)) << got << " for " << file;
         } else {
             EXPECT_TRUE(HasShortShape(got)) << got;
             EXPECT_TRUE(SameFile(folder + got + extension, file)) << got << " for " << file;
@@ -292,13 +295,9 @@ TEST_F(HostileNames, EveryActionPassesEveryNameWholeOrRefusesIt) {
         ExpectNameOf(runs[0].args[0], name, folder, ".omb", source);
         EXPECT_EQ(runs[0].args[1], "-OF" + output);
         EXPECT_EQ(runs[1].role, "viewer");
-        EXPECT_EQ(runs[1].args, std::vector<std::string>{output});
+        EXPECT_EQ(runs[1].args, std::vector<std::string>{output[0] == '-' ? ".\\" + output : output});
         EXPECT_EQ(Lower(runs[1].cwd), Lower(runs[0].cwd));
-        // (The stand-in extractor takes a leading "-" for a switch and then
-        // writes nothing; what it was given is checked above.)
-        if (name[0] != '-') {
-            EXPECT_TRUE(WaitUntil([&] { return Exists(folder + output); }, kRunTimeout)) << output;
-        }
+        EXPECT_TRUE(WaitUntil([&] { return Exists(folder + output); }, kRunTimeout)) << output;
 
         // Help: a configured document of that name, started directly.
         app.settings.ManualHtmlPath = folder + name + ".html";

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <thread>
 
 #include "Recording.h"
 #include "WinTestSupport.h"
@@ -34,6 +36,8 @@ std::vector<int> RecordedStyles(const std::string& record) {
     }
     return styles;
 }
+
+void Sleep20ms() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 class BatchRun : public ::testing::Test {
 protected:
@@ -207,16 +211,17 @@ TEST_F(BatchRun, ARunningScriptKeepsItsOwnText) {
     second.Quoted(compiler).Raw(" second-run-with-a-longer-line-than-any-of-the-first").EndLine();
     second.Quoted(compiler).Raw(" second-again").EndLine();
     second.Raw("exit").EndLine();
+    // A second action while the first still runs is started, in a file of
+    // its own.
     Status rewritten = RunCommandScript(platform, second.text(), {}, WindowStyle::NormalFocus);
-    std::cout << "second run while the first still runs: "
-              << (rewritten.ok() ? std::string("started") : "refused: " + rewritten.description()) << "\n";
-    std::size_t expected = 2;
-    if (rewritten.ok()) {
-        expected = 4;
-        ASSERT_EQ(WaitForRuns(3).size(), 3u);
-    } else {
-        EXPECT_FALSE(rewritten.description().empty());
-    }
+    ASSERT_TRUE(rewritten.ok()) << rewritten.description();
+    const std::size_t expected = 4;
+    ASSERT_EQ(WaitForRuns(3).size(), 3u);
+    EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().size() == 1; }, kRunTimeout))
+        << "the first still runs; the second has ended";
+    const std::vector<std::string> firstFile = platform.RunningScriptFiles();
+    ASSERT_EQ(firstFile.size(), 1u);
+    EXPECT_TRUE(Exists(firstFile[0]));
     MakeFile(go, "go");
     auto runs = WaitForRuns(expected);
     std::vector<std::string> firstArgs;
@@ -224,6 +229,39 @@ TEST_F(BatchRun, ARunningScriptKeepsItsOwnText) {
         if (!run.args.empty() && run.args[0].rfind("first", 0) == 0) firstArgs.push_back(run.args[0]);
     EXPECT_EQ(firstArgs, (std::vector<std::string>{"first-started", "first-after"}));
     EXPECT_EQ(runs.size(), expected);
+    // Once both have ended their files go; the one beside the program stays.
+    EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().empty(); }, kRunTimeout));
+    EXPECT_FALSE(Exists(firstFile[0]));
+    EXPECT_TRUE(Exists(ScriptFilePath(platform)));
+}
+
+TEST_F(BatchRun, CompileThenPlayInQuickSuccessionEachRunsItsOwnScript) {
+    // Pairs of runs 20 ms apart, each naming its own pair: the interpreter
+    // of one never reads the text of the next.
+    const int pairs = 25;
+    for (int i = 0; i < pairs; ++i) {
+        for (const std::string kind : {"compile", "play"}) {
+            ScriptBuilder b(platform.Dialect());
+            b.Quoted(compiler).Raw(" " + kind + std::to_string(i)).EndLine();
+            b.Raw("exit").EndLine();
+            ASSERT_TRUE(RunCommandScript(platform, b.text(), {}, WindowStyle::NormalFocus).ok());
+            Sleep20ms();
+        }
+    }
+    auto runs = WaitForRuns(2 * pairs);
+    std::map<std::string, int> seen;
+    for (const auto& run : runs) seen[run.args.empty() ? "" : run.args[0]]++;
+    int wrong = 0;
+    for (int i = 0; i < pairs; ++i)
+        for (const std::string kind : {"compile", "play"}) {
+            const std::string name = kind + std::to_string(i);
+            EXPECT_EQ(seen[name], 1) << name;
+            if (seen[name] != 1) ++wrong;
+        }
+    EXPECT_EQ(runs.size(), static_cast<std::size_t>(2 * pairs));
+    std::cout << "quick succession under Wine: " << pairs << " Compile-then-Play pairs 20 ms apart, " << runs.size()
+              << " runs, " << wrong << " wrong\n";
+    EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().empty(); }, kRunTimeout));
 }
 
 TEST_F(BatchRun, ProgramFolderReportedWithATrailingBackslash) {

@@ -19,6 +19,8 @@ public:
         std::string terminal;
         // Overrides the user's own configuration folder (tests).
         std::optional<std::string> userFolder;
+        // Overrides the private folder that holds each run's script (tests).
+        std::optional<std::string> runFolder;
     };
     PosixPlatform() : PosixPlatform(Options{}) {}
     explicit PosixPlatform(Options options);
@@ -38,21 +40,50 @@ public:
     Status RenameFile(const std::string& from, const std::string& to) override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
+    Status CanStartScripts() const override;
+    Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return dialect_; }
+    std::string SystemName() const override;
+    std::string TextViewerProblem() const override;
 
     // The words of a command line, as sh would split and unquote them
     // (single and double quotes, backslash escapes; no expansion).
     static std::vector<std::string> SplitCommandLine(const std::string& commandLine);
     // The argument vector that starts a script file: in a terminal window
     // when one is found.
-    std::vector<std::string> ScriptArgv(const std::vector<std::string>& words, WindowStyle style) const;
+    std::vector<std::string> ScriptArgv(const std::vector<std::string>& words, WindowStyle style,
+                                        const std::string& title = {}) const;
+
+    // The terminal that runs scripts: the program to start and the kind of
+    // terminal it is (the name of the real program behind x-terminal-emulator,
+    // less Debian's ".wrapper"), or the kind "none" to run sh without a window.
+    struct Terminal {
+        std::string program;
+        std::string kind;
+    };
+    Result<Terminal> ChooseTerminal() const;
+    // How a terminal of `kind` runs `sh scriptPath` with the window style and
+    // title, in that terminal's own form. Terminals that read their command
+    // as one text to split need a script path without blanks or characters
+    // that a shell acts on; `scriptPath` is refused (empty result) otherwise.
+    static std::vector<std::string> TerminalArgv(const Terminal& terminal, const std::string& scriptPath,
+                                                 WindowStyle style, const std::string& title);
+    // Whether a path holds only A-Za-z0-9 and "/._-".
+    static bool IsPlainPath(const std::string& path);
+    // The folder that holds each run's script: private to the user, with a
+    // plain path (under $XDG_RUNTIME_DIR, else the temporary folder).
+    Result<std::string> RunFolder() const;
 
 private:
+    // Starts an argument vector detached from this process.
+    Status Spawn(std::vector<std::string> args);
+
     Options options_;
     std::string programFolder_;
     ShDialect dialect_;
+    mutable std::string runFolder_;  // found at the first run
 };
 
 }  // namespace ombrix

@@ -345,6 +345,95 @@ std::string Win32Platform::ShortPathName(const std::string& path) const {
 }
 
 Status Win32Platform::StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) {
+    return Start(commandLine, style, kind, nullptr);
+}
+
+namespace {
+
+// A run's file left behind by an earlier instance (its interpreter still ran
+// when that instance ended) is removed once it is this old; a file the
+// interpreter still holds open cannot be removed at all.
+constexpr std::int64_t kStaleRunFileAge = 24LL * 3600 * 10000000;  // 100 ns steps
+
+}  // namespace
+
+Win32Platform::~Win32Platform() {
+    RemoveEndedRuns();
+    for (auto& run : runs_) ::CloseHandle(static_cast<HANDLE>(run.process));
+}
+
+void Win32Platform::RemoveEndedRuns() {
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        HANDLE process = static_cast<HANDLE>(it->process);
+        if (::WaitForSingleObject(process, 0) == WAIT_OBJECT_0 &&
+            (::DeleteFileA(it->path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND)) {
+            ::CloseHandle(process);
+            it = runs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    WIN32_FIND_DATAA found{};
+    const std::string prefix = programFolder_ + "\\~ombrilcon-";
+    HANDLE search = ::FindFirstFileA((prefix + "*.bat").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME nowTime{};
+    ::GetSystemTimeAsFileTime(&nowTime);
+    auto count = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (count(nowTime) - count(found.ftLastWriteTime) > kStaleRunFileAge)
+            ::DeleteFileA((programFolder_ + "\\" + found.cFileName).c_str());
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+}
+
+std::vector<std::string> Win32Platform::RunningScriptFiles() {
+    RemoveEndedRuns();
+    std::vector<std::string> out;
+    for (const auto& run : runs_) out.push_back(run.path);
+    return out;
+}
+
+Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
+    RemoveEndedRuns();
+    // A new file of this run's own beside the program: the interpreter reads
+    // a batch file line by line as it goes, so no later run may write the
+    // file an earlier one is reading. The name is made anew (CREATE_NEW
+    // never opens what is already there).
+    const std::string prefix = programFolder_ + "\\~ombrilcon-" + std::to_string(::GetCurrentProcessId()) + "-";
+    std::string path;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 1000 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        path = prefix + std::to_string(++runCount_) + ".bat";
+        file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (file == INVALID_HANDLE_VALUE) return Describe("Cannot create", path, ::GetLastError());
+    {
+        Handle owned(file);
+        if (!WriteAll(owned.get(), bytes) || !owned.Close()) {
+            DWORD error = ::GetLastError();
+            ::DeleteFileA(path.c_str());
+            return Describe("Cannot write", path, error);
+        }
+    }
+    void* process = nullptr;
+    Status started = Start(dialect_.ScriptCommandLine(path), style, StartKind::Script, &process);
+    if (!started) {
+        ::DeleteFileA(path.c_str());
+        return started;
+    }
+    runs_.push_back({process, path});
+    return {};
+}
+
+Status Win32Platform::Start(const std::string& commandLine, WindowStyle style, StartKind kind, void** processOut) {
     if (commandLine.find_first_not_of(" \t") == std::string::npos) return Failure{"There is no program to start."};
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -358,7 +447,10 @@ Status Win32Platform::StartProcess(const std::string& commandLine, WindowStyle s
     if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process))
         return Failure{"Cannot start " + commandLine + ": " + SystemMessage(::GetLastError())};
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (processOut)
+        *processOut = process.hProcess;
+    else
+        ::CloseHandle(process.hProcess);
     return {};
 }
 

@@ -18,6 +18,10 @@ public:
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
+    // Removes the script files of the runs that have ended.
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
 
     std::string ProgramFolder() const override;
     std::string CurrentFolder() const override;
@@ -34,9 +38,13 @@ public:
     Status RenameFile(const std::string& from, const std::string& to) override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
+    Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
+    // The script files of runs started here whose interpreter still runs.
+    std::vector<std::string> RunningScriptFiles();
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
                                                    const std::string& valueName) const override;
     const ScriptDialect& Dialect() const override { return dialect_; }
+    std::string SystemName() const override { return "Windows"; }
 
     // The folder of a full file name: everything before its last backslash;
     // a drive's root keeps its backslash ("C:\").
@@ -45,8 +53,19 @@ public:
     static std::string SystemMessage(unsigned long error);
 
 private:
+    Status Start(const std::string& commandLine, WindowStyle style, StartKind kind, void** process);
+    // Removes the files of ended runs, and of older runs' files left behind.
+    void RemoveEndedRuns();
+
     std::string programFolder_;
     BatchDialect dialect_;
+    // Each started script's interpreter and its file.
+    struct Run {
+        void* process;
+        std::string path;
+    };
+    std::vector<Run> runs_;
+    unsigned runCount_ = 0;
 };
 
 }  // namespace ombrix
