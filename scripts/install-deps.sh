@@ -4,9 +4,9 @@
 # gui (Qt 6; X server, window manager and platform theme for the tests and
 # screenshots), desktop (what the program's defaults start and show: the
 # xdg-open viewer, a terminal for the scripts, the fonts its windows are
-# laid out for), windows (cross compiler and Wine), windows-gui (X server and
-# input tools for driving the Windows program), fuzz (clang with libFuzzer),
-# bench (benchmark tools), terminals (the terminal programs the script runs
+# laid out for), windows (cross compiler and Wine), windows-gui (X server,
+# window manager and input tools for driving the Windows program under
+# Wine), fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the terminal programs the script runs
 # are tested with, and a window manager), all (everything).
 set -euo pipefail
 

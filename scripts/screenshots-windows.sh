@@ -19,12 +19,14 @@ source scripts/wine-gui.sh
 trap 'wine_gui_stop; rm -rf "$work"' EXIT
 wine_gui_start "$work"
 
-program="$work/Ombrix"
-mkdir -p "$program" "$work/games/include" "$work/ombril/lib"
+# The program and the sample files on the prefix's drive C:, where a
+# Windows user would have them.
+drive="$WINEPREFIX/drive_c"
+program="$drive/Ombril/Ombrix"
+mkdir -p "$program" "$drive/games/include" "$drive/Ombril/lib"
 cp build-win/ombrix.exe "$program/"
 cp help/* "$program/"
-touch "$work/games/mygame.omb" "$work/games/mygame.ocd"
-w() { winepath -w "$1"; }
+touch "$drive/games/mygame.omb" "$drive/games/mygame.ocd"
 # Sample locations, file names, options shown, the Windows console player,
 # the Edit panel, two include folders.
 {
@@ -34,10 +36,9 @@ w() { winepath -w "$1"; }
            'C:\Program Files\Browser\browser.exe' 'C:\Program Files\Reader\acroread.exe'; do
     printf '%s\r\n' "$f"
   done
-  game=$(w "$work/games/mygame")
-  printf '%s\r\n' "$game.omb" "$game.omb" "$game.ocd" "$game.omb"
+  printf '%s\r\n' 'C:\games\mygame.omb' 'C:\games\mygame.omb' 'C:\games\mygame.ocd' 'C:\games\mygame.omb'
   printf ' 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n'
-  printf '%s\r\n' "$(w "$work/ombril/lib")" "$(w "$work/games/include")"
+  printf '%s\r\n' 'C:\Ombril\lib' 'C:\games\include'
 } >"$program/ombrix.ini"
 
 probe() { wine build-win/tools/uiprobe.exe "$@" 2>/dev/null | tr -d '\r'; }
@@ -47,14 +48,14 @@ mkdir -p "$out"
 shoot() {
   sleep 0.6
   local rect
-  rect=$(probe tree "$1" | head -1 | awk -F'\t' '{ printf "%dx%d+%d+%d", $11 - $9, $12 - $10, $9, $10 }')
+  rect=$(probe tree "$1" | awk -F'\t' 'NR == 1 { printf "%dx%d+%d+%d", $11 - $9, $12 - $10, $9, $10 }')
   import -window root -crop "$rect" +repage "$out/$2.png"
   echo "$out/$2.png"
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
 pointer_on() {  # keeps the pointer on window $1
   local at
-  at=$(probe tree "$1" | head -1 | awk -F'\t' '{ print $9 + 4, $12 - 4 }')
+  at=$(probe tree "$1" | awk -F'\t' 'NR == 1 { print $9 + 4, $12 - 4 }')
   # shellcheck disable=SC2086
   xdotool mousemove $at
 }

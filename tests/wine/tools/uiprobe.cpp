@@ -221,6 +221,20 @@ int Focus(HWND w) {
     return 0;
 }
 
+struct IdSearch {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindId(HWND w, LPARAM data) {
+    auto* search = reinterpret_cast<IdSearch*>(data);
+    if (::GetWindowLongPtrA(w, GWLP_ID) == search->id) {
+        search->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The default button that Enter would press: the first window, from the
 // focus control's parent up to the top-level window, that answers
 // DM_GETDEFID with a button (the window the dialog manager works for).
@@ -236,8 +250,11 @@ int DefId(HWND w) {
         DWORD_PTR answer = 0;
         if (!::SendMessageTimeoutA(h, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) continue;
         if (HIWORD(answer) != DC_HASDEFID) continue;
-        const HWND button = ::GetDlgItem(h, LOWORD(answer));
-        std::printf("%u\t%s\n", LOWORD(answer), button ? Escape(TextOf(button)).c_str() : "");
+        // Anywhere among the window's descendants, as the dialog manager
+        // looks for it.
+        IdSearch search{LOWORD(answer)};
+        ::EnumChildWindows(h, FindId, reinterpret_cast<LPARAM>(&search));
+        std::printf("%u\t%s\n", LOWORD(answer), search.found ? Escape(TextOf(search.found)).c_str() : "");
         return 0;
     }
     std::printf("none\n");
