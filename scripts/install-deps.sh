@@ -13,7 +13,7 @@ set -euo pipefail
 group_packages() {
   case "$1" in
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
-    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file" ;;
+    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
