@@ -44,10 +44,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   # A terminal package registers itself as x-terminal-emulator and may take
   # the machine's choice over: keep the terminal the machine had.
-  terminal_before=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  # (readlink -e: empty when the machine has no terminal yet.)
+  terminal_before=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-  terminal_after=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  terminal_after=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   if [ -n "$terminal_before" ] && [ "$terminal_before" != "$terminal_after" ]; then
-    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null
+    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null ||
+      echo "install-deps: could not give x-terminal-emulator back to $terminal_before" >&2
   fi
 fi
