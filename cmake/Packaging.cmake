@@ -1,6 +1,6 @@
 # Installation and packages. On Linux the program and its help pages go into
 # lib/ombrix (the pages must stand beside the program), with a link in bin,
-# the desktop entry, the AppStream metadata and the icon. On Windows
+# the desktop entry, the AppStream metadata, the file types and the icon. On Windows
 # everything goes beside ombrix.exe.
 include(GNUInstallDirs)
 
@@ -28,6 +28,10 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.ombrix.Ombrix.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The file types it opens (Debian's triggers update the MIME database and
+  # the desktop entries' type cache when the package is installed).
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.ombrix.Ombrix.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(FILES ${CMAKE_SOURCE_DIR}/src/gui/pictures/icon.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME org.ombrix.Ombrix.svg)
 endif()

@@ -13,7 +13,7 @@ set -euo pipefail
 group_packages() {
   case "$1" in
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
-    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file" ;;
+    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
@@ -44,10 +44,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   # A terminal package registers itself as x-terminal-emulator and may take
   # the machine's choice over: keep the terminal the machine had.
-  terminal_before=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  # (readlink -e: empty when the machine has no terminal yet.)
+  terminal_before=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-  terminal_after=$(readlink -f /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
+  terminal_after=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   if [ -n "$terminal_before" ] && [ "$terminal_before" != "$terminal_after" ]; then
-    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null
+    $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null ||
+      echo "install-deps: could not give x-terminal-emulator back to $terminal_before" >&2
   fi
 fi

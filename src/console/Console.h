@@ -31,6 +31,29 @@ inline constexpr int kConsoleClientHeight = 6810;
 inline constexpr int kPanelLeft = 210;
 inline constexpr int kPanelTop = 720;
 
+// What a file is to the panels, by its extension: a source file (".omb",
+// ".ombril"), an include file (".i") or a game file (".ocd"). On Windows the
+// extension's case does not matter; elsewhere it must be written in lower case,
+// as the panels look for the files they make and need.
+enum class FileKind { Other, Source, Include, Game };
+FileKind FileKindOf(const std::string& name, const ScriptDialect& dialect);
+
+// `name` made absolute against `current` (the current folder), written with
+// the system's separator, with "." steps and doubled separators left out.
+// ".." steps stay as they are: where folders can be links, the folder they
+// lead to is not known from the text.
+std::string AbsoluteFileName(const std::string& name, const std::string& current, const ScriptDialect& dialect);
+
+// A file to be opened in the console, checked: its absolute name and kind,
+// or why it cannot be opened.
+struct FileToOpen {
+    std::string name;
+    FileKind kind = FileKind::Other;
+    std::string refusal;  // empty when the file can be opened
+    MessageIcon icon = MessageIcon::None;
+    bool ok() const { return refusal.empty(); }
+};
+
 struct Tab {
     std::string caption;
     std::string toolTip;
@@ -123,12 +146,32 @@ public:
     void Form_Load(GeometryStore& store);
     void Form_Unload(GeometryStore& store, bool minimised, Rect geometryTwips);
 
+    // A file named on the command line, once the console window is open: a
+    // source file goes into the Edit, Compile and Spelling boxes and the
+    // Compile panel is selected; an include file into the Edit box, on the
+    // Edit panel; a game file into the Play box, on the Play panel. Each box
+    // is set as its Browse button sets it (its change operation runs).
+    // Several names, a missing file, a folder or another kind of file are
+    // refused with a message and change nothing. A relative name is taken
+    // against the current folder.
+    void OpenCommandLineFiles(const std::vector<std::string>& names);
+    // Whether the panel of tab index `panelIndex` (0 to 3) takes a drop of
+    // these files: exactly one present file of a kind that panel uses.
+    // Shows nothing; the view uses it to show the refusal before the drop.
+    FileToOpen CheckDrop(int panelIndex, const std::vector<std::string>& names);
+    // A drop on that panel: its file box is set as its Browse button sets
+    // it. A drop it cannot take is refused with a message, changing nothing.
+    // Gives whether the box was set.
+    bool DropFiles(int panelIndex, const std::vector<std::string>& names);
+
     void mnuFileExit_Click();
     void mnuOptionsPrograms_Click();
     void mnuOptionsOther_Click();
     void mnuHelpAbout_Click();
 
 private:
+    // The absolute name of `name` and whether it is a present file.
+    FileToOpen CheckFile(const std::string& name);
     void ApplyHideBox(Panel& panel);
     void BuildMenus();
 };

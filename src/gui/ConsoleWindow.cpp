@@ -4,22 +4,37 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
 #include "gui/Fonts.h"
 
 namespace ombrix::gui {
+
+std::vector<std::string> DraggedFiles(const QMimeData* data) {
+    std::vector<std::string> out;
+    if (!data || !data->hasUrls()) return out;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        out.push_back(url.toLocalFile().toLocal8Bit().toStdString());
+    }
+    return out;
+}
 
 int KeyCodeOf(int qtKey) {
     if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return kKeyTab;
@@ -112,6 +127,10 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
         containers_[i] = container;
         hub_.SetWindow(&panel, this);
     }
+
+    // A file dropped anywhere on the window goes to the panel in view; the
+    // text boxes take no drops of their own.
+    setAcceptDrops(true);
 
     hub_.SetWindow(&model_, this);
     hub_.Add(this);
@@ -266,10 +285,65 @@ Rect ConsoleWindow::GeometryTwips() const {
     return stored_.ToStore(FromQt(frameGeometry()));
 }
 
+bool ConsoleWindow::HandleDrag(QEvent* event) {
+    const int panel = model_.tbsOptions.selected() - 1;
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal != this;
+    switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            // Checked once as the drag comes in; the cursor shows a refusal.
+            dragTaken_ = !blocked && model_.CheckDrop(panel, DraggedFiles(drag->mimeData())).ok();
+            [[fallthrough]];
+        }
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (dragTaken_ && !blocked && (drag->possibleActions() & Qt::CopyAction)) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            dragTaken_ = false;
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<std::string> names = DraggedFiles(drop->mimeData());
+            const bool taken = !blocked && model_.CheckDrop(panel, names).ok();
+            dragTaken_ = false;
+            if (!taken) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // The box is set once the drop has ended, outside the drag's
+            // own event handling (a message, should the file have gone in
+            // the meantime, must not hold up the program it came from).
+            QTimer::singleShot(0, this, [this, panel, names] {
+                hub_.Route([&] { model_.DropFiles(panel, names); });
+            });
+            return true;
+        }
+        default: return false;
+    }
+}
+
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this) return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop: return HandleDrag(event);
+        case QEvent::KeyPress: break;
+        default: return false;
+    }
     // A key that its first receiver leaves alone travels on to the parents;
     // the window sees it once, at the first receiver.
     QWidget* first = QApplication::focusWidget();

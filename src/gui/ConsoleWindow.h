@@ -16,8 +16,13 @@
 #include "gui/FormView.h"
 
 class QAction;
+class QMimeData;
 
 namespace ombrix::gui {
+
+// The local files that a drag carries, in the system's 8-bit text; empty
+// when it carries anything that is not a local file.
+std::vector<std::string> DraggedFiles(const QMimeData* data);
 
 // A Qt key as the console's key handler counts keys (0 for keys it has no code for).
 int KeyCodeOf(int qtKey);
@@ -54,6 +59,8 @@ private:
     void BuildStatusBar();
     void UpdateClock();
     void UpdateDefaultButton();
+    // A drag over the window or a drop on it, for the panel in view.
+    bool HandleDrag(QEvent* event);
 
     frmConsole& model_;
     ViewHub& hub_;
@@ -70,6 +77,7 @@ private:
     bool closing_ = false;
     // Whether the frame's size was known when the window was last placed.
     bool placedWithFrame_ = false;
+    bool dragTaken_ = false;  // whether the drag now over the window can be dropped
 };
 
 }  // namespace ombrix::gui

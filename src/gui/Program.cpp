@@ -63,6 +63,7 @@ void Program::OpenConsole() {
     // The frame's size is known once the window is shown.
     consoleWindow_->ApplyGeometry();
     consoleWindow_->activateWindow();
+    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
 }
 
 }  // namespace ombrix::gui

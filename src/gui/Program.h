@@ -3,6 +3,8 @@
 // the splash is dismissed, the console window.
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "console/Splash.h"
@@ -26,6 +28,10 @@ public:
     // The start procedure: the splash window, painted at once, then the
     // settings file. The console window follows when the splash is dismissed.
     void Start();
+
+    // The files named on the command line, opened in the console window once
+    // it is shown (a refusal's message comes up over it).
+    std::vector<std::string> files;
 
     ViewHub hub;
     QtUserInterface ui{hub};

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "gui/FirstPaint.h"
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
@@ -22,12 +25,54 @@ bool BenchStartup() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> out;
+    for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
+    return out;
+}
+
+std::string ProgramName(int argc, char** argv) {
+    if (argc < 1 || argv[0] == nullptr) return "ombrix";
+    std::string name = argv[0];
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// --help and --version are answered before the window system is reached, so
+// that they work without a display; "--" ends the options.
+bool PrintInformation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") return false;
+        ombrix::CommandLine line = ombrix::ParseCommandLine({arg});
+        if (line.action == ombrix::CommandLine::Action::Help) {
+            std::fputs(ombrix::HelpOutput(ProgramName(argc, argv)).c_str(), stdout);
+            return true;
+        }
+        if (line.action == ombrix::CommandLine::Action::Version) {
+            std::fputs(ombrix::VersionOutput().c_str(), stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (PrintInformation(argc, argv)) return 0;
     QApplication qapp(argc, argv);
+    // What is left once Qt has taken its own options (-platform, -style, ...).
+    const ombrix::CommandLine line = ombrix::ParseCommandLine(Arguments(argc, argv));
+    if (line.action == ombrix::CommandLine::Action::Error) {
+        const std::string name = ProgramName(argc, argv);
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(), line.error.c_str(),
+                     name.c_str());
+        return 2;
+    }
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
+    program.files = line.files;
     program.Start();
     ombrix::gui::FirstPaint firstPaint;
     if (BenchStartup()) {

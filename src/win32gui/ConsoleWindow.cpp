@@ -54,6 +54,8 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
     : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
     CreateAs(kConsoleExStyle, kConsoleClass, model.caption.c_str(), kConsoleStyle, CW_USEDEFAULT, CW_USEDEFAULT,
              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, hub.instance);
+    // Files dragged from the shell come as WM_DROPFILES.
+    DragAcceptFiles(hwnd_, TRUE);
     BuildMenus();
     const view::Twips& t = hub_.twips;
 
@@ -381,6 +383,24 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case kAddToolTips: AddToolTips(); return 0;
+        case WM_DROPFILES: {
+            // Files dropped on the window go to the panel in view. Windows
+            // shows no refusal while they are dragged, so a drop the panel
+            // cannot use is refused with a message.
+            auto drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<std::string> names;
+            const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                std::string name(DragQueryFileA(drop, i, nullptr, 0), '\0');
+                DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+                names.push_back(name);
+            }
+            DragFinish(drop);
+            const int panel = model_.tbsOptions.selected() - 1;
+            SetForegroundWindow(hwnd_);
+            hub_.Route([&] { model_.DropFiles(panel, names); });
+            return 0;
+        }
         case WM_TIMER:
             if (wParam == kClockTimer) UpdateClock();
             return 0;

@@ -54,6 +54,7 @@ void Program::OpenConsole() {
     console_->Form_Load(*store);
     hub.RefreshAll();
     consoleWindow_->Show();
+    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
 }
 
 bool Program::Dispatch(MSG& msg) {

@@ -4,6 +4,8 @@
 // loop that gives every window of the program its keys.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "console/Splash.h"
@@ -32,6 +34,10 @@ public:
     void RunUntil(const std::function<bool()>& done);
     // Handles every message that is waiting, then returns.
     void Pump();
+
+    // The files named on the command line, opened in the console window once
+    // it is shown (a refusal's message comes up over it).
+    std::vector<std::string> files;
 
     Hub hub;
     Fonts fonts;

@@ -34,7 +34,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/Native.h"
 #include "win32gui/Program.h"
 #include "win32gui/RegistryGeometryStore.h"
@@ -57,13 +59,45 @@ void Mark(const char* what) {
     if (out && out != INVALID_HANDLE_VALUE) WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// Text for --help, --version or a wrong option: to the standard stream when
+// there is one (a redirection, or the console of the command prompt that
+// started the program), else in a message box.
+void Tell(const std::string& text, bool error) {
+    const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE out = GetStdHandle(which);
+    if ((!out || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE) out = nullptr;
+    }
+    DWORD written = 0;
+    if (out && out != INVALID_HANDLE_VALUE &&
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        return;
+    MessageBoxA(nullptr, text.c_str(), ombrix::kAppTitle, MB_OK | (error ? MB_ICONEXCLAMATION : 0));
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // The arguments as the C runtime splits the command line, in the ANSI
+    // code page.
+    std::vector<std::string> args;
+    for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+    const ombrix::CommandLine line = ombrix::ParseCommandLine(args);
+    switch (line.action) {
+        case ombrix::CommandLine::Action::Help: Tell(ombrix::HelpOutput("ombrix.exe"), false); return 0;
+        case ombrix::CommandLine::Action::Version: Tell(ombrix::VersionOutput(), false); return 0;
+        case ombrix::CommandLine::Action::Error:
+            Tell("ombrix.exe: " + line.error + "\nTry 'ombrix.exe --help' for more information.\n", true);
+            return 2;
+        case ombrix::CommandLine::Action::Run: break;
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     ombrix::win32::Program program(instance, ombrix::MakeNativePlatform(),
                                    std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
+    program.files = line.files;
     bool benchDone = false;
     if (BenchStartup()) {
         program.onSplashPainted = [&] {

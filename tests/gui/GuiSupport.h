@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordingUi.h"
 #include "app/Settings.h"
@@ -120,7 +121,8 @@ inline Settings SampleSettings(const std::string& folder) {
 class ProgramFixture : public ::testing::Test {
 protected:
     // Writes the settings file and starts the program: the splash is up.
-    void Launch(const Settings& s) {
+    // `files` are the names given on its command line.
+    void Launch(const Settings& s, const std::vector<std::string>& files = {}) {
         WriteSettingsFile(SettingsFileText(s));
         PosixPlatform::Options options;
         options.programFolder = folder();
@@ -128,6 +130,7 @@ protected:
         options.runFolder = folder();
         program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
                                             std::make_unique<QtGeometryStore>(storeFile()));
+        program->files = files;
         program->Start();
         Pump();
     }
@@ -168,8 +171,8 @@ protected:
 // The program started, the splash dismissed and the console window active.
 class RunningProgram : public ProgramFixture {
 protected:
-    void Start(const Settings& s) {
-        Launch(s);
+    void Start(const Settings& s, const std::vector<std::string>& files = {}) {
+        Launch(s, files);
         ASSERT_NE(program->splashWindow(), nullptr);
         QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
         Pump();

@@ -232,9 +232,11 @@ std::vector<std::string> Session::SettingsLines() const {
 
 bool Session::SettingsFilePresent() const { return fs::exists(program_ + "/ombrix.ini"); }
 
-void Session::Start() {
+void Session::Start(const std::vector<std::string>& args, const std::string& cwd) {
     ASSERT_LT(pid_, 0) << "the program is already running";
-    pid_ = Spawn({"wine", program_ + "/ombrix.exe"}, {"OMBRIX_RECORD=" + WindowsName(record_)}, program_, -1);
+    std::vector<std::string> argv{"wine", program_ + "/ombrix.exe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = Spawn(argv, {"OMBRIX_RECORD=" + WindowsName(record_)}, cwd.empty() ? program_ : cwd, -1);
     ASSERT_GT(pid_, 0) << "wine did not start";
 }
 
@@ -256,8 +258,8 @@ std::uint64_t Session::Console() {
     return w;
 }
 
-std::uint64_t Session::StartToConsole() {
-    Start();
+std::uint64_t Session::StartToConsole(const std::vector<std::string>& args, const std::string& cwd) {
+    Start(args, cwd);
     const std::uint64_t splash = Splash();
     EXPECT_NE(splash, 0u) << "no splash window";
     if (!splash) return 0;

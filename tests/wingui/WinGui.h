@@ -72,11 +72,13 @@ public:
 
     // Starts ombrix.exe; Splash() waits for its splash window, Console() for
     // the console window (after the splash has been dismissed).
-    void Start();
+    // `args` follow the program's name on its command line; `cwd` is its
+    // current folder (the program's own folder when empty).
+    void Start(const std::vector<std::string>& args = {}, const std::string& cwd = "");
     std::uint64_t Splash();
     std::uint64_t Console();
     // Starts, dismisses the splash with a key and gives the console window.
-    std::uint64_t StartToConsole();
+    std::uint64_t StartToConsole(const std::vector<std::string>& args = {}, const std::string& cwd = "");
     bool Running();
     // Waits for the program to end by itself; false when it did not.
     bool WaitForExit(std::chrono::milliseconds timeout = 15s);

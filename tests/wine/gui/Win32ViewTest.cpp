@@ -3,6 +3,7 @@
 // with the messages a keyboard sends, over the core on a fake machine.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,8 @@
 #include "win32gui/FormView.h"
 #include "win32gui/RegistryGeometryStore.h"
 #include "win32gui/UserInterface.h"
+
+#include <shlobj.h>  // DROPFILES
 
 namespace ombrix::win32 {
 namespace {
@@ -371,6 +374,60 @@ TEST(Win32Filter, EachLabelAndPatternEndsWithANulAndTheWholeWithOneMore) {
     static const char want[] = "Log File (*.log)\0*.log\0All Files (*.*)\0*.*\0";  // and the literal's own NUL
     EXPECT_EQ(FilterText("Log File (*.log)|*.log|All Files (*.*)|*.*"), std::string(want, sizeof want));
     EXPECT_EQ(FilterText(""), std::string("\0", 1));
+}
+
+// The files of a drop as the shell hands them over: a DROPFILES block
+// followed by the names, each ending with a NUL, and one NUL more.
+HDROP DropOf(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += n + '\0';
+    list += '\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Win32ConsoleTest, FilesDroppedOnTheWindowGoToThePanelInViewOrAreRefusedWithAMessage) {
+    const char* files[] = {"C:\\games\\castle.omb", "C:\\games\\rooms.i", "C:\\games\\castle.ocd",
+                           "C:\\games\\notes.txt"};
+    for (const char* f : files) platform.AddFile(f);
+    // Per panel (Edit, Compile, Play, Spelling): which of `files` it takes.
+    const bool takes[4][4] = {
+        {true, true, false, false},
+        {true, false, false, false},
+        {false, false, true, false},
+        {true, false, false, false},
+    };
+    Open();
+    EXPECT_NE(GetWindowLongA(window->hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    for (int panel = 0; panel < 4; ++panel) {
+        hub.Route([&] { console->tbsOptions.Select(panel + 1); });
+        Pump();
+        TextBox& box = console->panels()[static_cast<std::size_t>(panel)]->FileBox();
+        for (int f = 0; f < 4; ++f) {
+            SCOPED_TRACE(std::to_string(panel) + " " + files[f]);
+            const std::string before = box.text();
+            ui.messages.clear();
+            SendMessageA(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({files[f]})), 0);
+            Pump();
+            EXPECT_EQ(box.text(), takes[panel][f] ? files[f] : before);
+            EXPECT_EQ(ui.messages.size(), takes[panel][f] ? 0u : 1u);
+            char shown[MAX_PATH] = "";
+            GetWindowTextA(Handle(panel, box), shown, sizeof shown);
+            EXPECT_EQ(std::string(shown), box.text()) << "the window shows what the box holds";
+        }
+    }
+    // Several files at once change nothing.
+    const std::string before = console->spelling.txtFnameS.text();
+    ui.messages.clear();
+    SendMessageA(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({files[0], files[0]})), 0);
+    EXPECT_EQ(console->spelling.txtFnameS.text(), before);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Drop one file at a time: the Spelling panel takes a source file (.omb, .ombril).");
 }
 
 }  // namespace
