@@ -17,23 +17,13 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/IncludeDialogs.h"
 #include "dialogs/SettingsDialogs.h"
+#include "view/FormLogic.h"
 
 using namespace guitest;
 
 namespace {
 
-// The access key of a caption ("&x": x, lower case; "&&" is a plain "&"), or 0.
-char AccessKey(const std::string& caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
-    }
-    return 0;
-}
+using ombrix::view::AccessKey;
 
 using KeyOwners = std::map<char, std::vector<std::string>>;
 
