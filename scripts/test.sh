@@ -11,12 +11,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # What the work tree holds before the runs: nothing, in a clean checkout.
 tree_state() { git -C "$root" status --porcelain --untracked-files=all 2>/dev/null; }
+
+bash scripts/install-deps.sh build gui desktop
+# The work tree as it was before the runs (after the install: git comes with
+# the build tools on a fresh machine).
 in_git=0
 git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=1
 before=""
 [ "$in_git" -eq 1 ] && before=$(tree_state)
-
-bash scripts/install-deps.sh build gui desktop
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
