@@ -21,11 +21,12 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 openbox >/dev/null 2>&1 &
 wm=$!
-# The window manager is up once it has claimed the screen.
+# The window manager is up once it has claimed the screen (a busy machine can
+# take seconds to start it).
 i=0
 while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   i=$((i + 1))
-  if [ "$i" -gt 100 ]; then echo "openbox did not start" >&2; exit 1; fi
+  if [ "$i" -gt 600 ]; then echo "openbox did not start in 30 s" >&2; exit 1; fi
   sleep 0.05
 done
 QT_QPA_PLATFORM=xcb "$@"
