@@ -433,12 +433,14 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
         // there is nothing to replace it with, so an older backup stays.
         auto bkpPresent = platform.IsFilePresent(bkp);
         if (!bkpPresent) return discard(bkpPresent.description());
-        if (bkpPresent.value()) {
-            if (auto st = platform.RemoveFile(bkp); !st) {
-                // Gone all the same (another program's save removed it).
-                auto still = platform.IsFilePresent(bkp);
-                if (!still || still.value()) return discard(st.description());
-            }
+        // Another program's save may remove the backup at the same moment
+        // (it is then gone all the same), and then move its ombrix.ini there
+        // (a backup again, which makes way in turn).
+        for (int attempt = 1; bkpPresent.value(); ++attempt) {
+            auto st = platform.RemoveFile(bkp);
+            if (st) break;
+            bkpPresent = platform.IsFilePresent(bkp);
+            if (!bkpPresent || (bkpPresent.value() && attempt == kMoveAttempts)) return discard(st.description());
         }
         // Another program's save may move ombrix.ini aside at the same
         // moment (it is then gone), or put its own in place (then that one

@@ -573,6 +573,28 @@ TEST(SettingsConcurrency, OverlappingSavesKeepEachOthersWork) {
         fake.failWhen = nullptr;
         EXPECT_EQ(compilerIn(fake), "other");
     }
+    {  // The other removes the backup just before ours does, then moves its
+       // ombrix.ini there: the new backup makes way too, and ours is saved.
+        FakePlatform fake{FakePlatform::Kind::Posix};
+        RecordingUi ui;
+        ASSERT_TRUE(SaveSettings(record("before"), fake, ui, place));
+        ASSERT_TRUE(SaveSettings(record("second"), fake, ui, place));
+        const std::string bkp = "/opt/ombrix/ombrixini.bkp";
+        ASSERT_TRUE(fake.Has(bkp));
+        bool raced = false;
+        fake.failWhen = [&](FakeOp op, const std::string& path) {
+            if (raced || op != FakeOp::Remove || path != bkp) return false;
+            raced = true;
+            fake.files[bkp] = fake.files[ini];
+            fake.files.erase(ini);
+            return true;
+        };
+        EXPECT_TRUE(SaveSettings(record("ours"), fake, ui, place));
+        EXPECT_TRUE(raced);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        fake.failWhen = nullptr;
+        EXPECT_EQ(compilerIn(fake), "ours");
+    }
 }
 
 // A program folder that cannot be written keeps the settings in the user's
