@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <random>
 
 #include "platform/Native.h"
@@ -222,13 +223,14 @@ std::optional<std::int64_t> PosixPlatform::ModificationTime(const std::string& p
 #endif
 }
 
-Result<std::string> PosixPlatform::ReadFile(const std::string& path) const {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Errno("Cannot open", path, errno);
+// The rest of an open file, at most `limit` bytes and one more (so that a
+// caller can tell a longer file); closes the file.
+static Result<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t limit) {
     std::string out;
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() <= limit) {
+        std::size_t want = std::min(sizeof buf, limit - out.size() + 1);
+        ssize_t n = ::read(fd, buf, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -242,6 +244,12 @@ Result<std::string> PosixPlatform::ReadFile(const std::string& path) const {
     return out;
 }
 
+Result<std::string> PosixPlatform::ReadFile(const std::string& path) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Errno("Cannot open", path, errno);
+    return ReadOpenFile(fd, path, std::numeric_limits<std::size_t>::max() - 1);
+}
+
 Result<std::string> PosixPlatform::ReadFileUpTo(const std::string& path, std::size_t limit) const {
     // Not blocking on open: a pipe planted under the name would otherwise
     // wait for a writer for ever.
@@ -253,22 +261,7 @@ Result<std::string> PosixPlatform::ReadFileUpTo(const std::string& path, std::si
         ::close(fd);
         return Errno("Cannot read", path, S_ISREG(st.st_mode) ? err : EINVAL);
     }
-    std::string out;
-    char buf[65536];
-    while (out.size() <= limit) {
-        std::size_t want = std::min(sizeof buf, limit + 1 - out.size());
-        ssize_t n = ::read(fd, buf, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return Errno("Cannot read", path, err);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    return ReadOpenFile(fd, path, limit);
 }
 
 std::vector<std::string> PosixPlatform::FileNames(const std::string& folder) const {
