@@ -1,30 +1,59 @@
 #include "platform/ScriptDialect.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace ombrix {
 namespace {
 
-std::string DoublePercent(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '%') out += '%';
+// The scripts are rebuilt at every keystroke in a file-name box, and names
+// may be thousands of characters long: the scans below look at each
+// character once, through a table, and copy whole runs of text at a time.
+
+// A table of the bytes that are in `chars`.
+struct ByteSet {
+    std::array<bool, 256> in{};
+    constexpr explicit ByteSet(std::string_view chars) {
+        for (char c : chars) in[static_cast<unsigned char>(c)] = true;
     }
+    constexpr bool operator()(char c) const { return in[static_cast<unsigned char>(c)]; }
+};
+
+// `text` with every `special` character written twice (for `%`) or replaced
+// by `replacement` (for a single quote), inside `open` and `close`.
+std::string Enclose(std::string_view open, const std::string& text, char special, std::string_view replacement,
+                    std::string_view close) {
+    std::string out;
+    out.reserve(open.size() + text.size() + close.size() + 8);
+    out.append(open);
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(special, from)) != std::string::npos; from = at + 1) {
+        out.append(text, from, at - from);
+        out.append(replacement);
+    }
+    out.append(text, from, std::string::npos);
+    out.append(close);
     return out;
 }
 
-bool IsControl(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7f;
-}
+// Control characters, and the double quote.
+constexpr ByteSet kBatchUnsafe = [] {
+    ByteSet set{"\""};
+    for (int c = 0; c < 0x20; ++c) set.in[static_cast<std::size_t>(c)] = true;
+    set.in[0x7f] = true;
+    return set;
+}();
+
+// What cmd would take as a word's end or as an operator, and NUL.
+constexpr ByteSet kBatchNeedsQuotes{std::string_view(" \t&|<>^()%!;,=\0", 15)};
+
+// What sh takes as part of a word as it stands: anything else is quoted.
+constexpr ByteSet kShPlain{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-+/:@,="};
 
 }  // namespace
 
-std::string BatchDialect::QuotePath(const std::string& path) const {
-    return "\"" + DoublePercent(path) + "\"";
-}
+std::string BatchDialect::QuotePath(const std::string& path) const { return Enclose("\"", path, '%', "%%", "\""); }
 
 namespace {
 
@@ -48,14 +77,9 @@ std::string BatchDialect::QuoteScriptArgument(const std::string& path) const {
 }
 
 std::string BatchDialect::BareWord(const std::string& word) const {
-    bool quote = false;
-    for (char c : word) {
-        if (c == ' ' || c == '\t' || std::strchr("&|<>^()%!;,=", c) != nullptr) {
-            quote = true;
-            break;
-        }
-    }
-    return quote ? QuotePath(word) : word;
+    for (char c : word)
+        if (kBatchNeedsQuotes(c)) return QuotePath(word);
+    return word;
 }
 
 std::string BatchDialect::ScriptCommandLine(const std::string& scriptPath) const {
@@ -70,30 +94,16 @@ std::string BatchDialect::ChangeFolder(const std::string& folder, const std::str
 char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // A double quote would end the quoting that keeps a name in one piece;
     // control characters (line ends above all) would split a script line.
-    for (char c : text) {
-        if (c == '"' || IsControl(c)) return c == '\0' ? '\x01' : c;
-    }
+    for (char c : text)
+        if (kBatchUnsafe(c)) return c == '\0' ? '\x01' : c;
     return '\0';
 }
 
-std::string ShDialect::QuotePath(const std::string& path) const {
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    out += "'";
-    return out;
-}
+std::string ShDialect::QuotePath(const std::string& path) const { return Enclose("'", path, '\'', "'\\''", "'"); }
 
 std::string ShDialect::BareWord(const std::string& word) const {
-    for (char c : word) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     std::strchr("._-+/:@,=", c) != nullptr;
-        if (!plain || c == '\0') return QuotePath(word);
-    }
+    for (char c : word)
+        if (!kShPlain(c)) return QuotePath(word);
     return word;
 }
 
@@ -137,11 +147,14 @@ std::string ShDialect::PauseLine() const {
 char ShDialect::UnsafeCharacter(const std::string& text) const {
     // Quoting passes every byte but these: NUL cannot be in a name at all, and
     // line ends would split a script line.
-    for (char c : text) {
-        if (c == '\0') return '\x01';
-        if (c == '\r' || c == '\n') return c;
-    }
-    return '\0';
+    // The first of them, found with one memchr for each.
+    const char* begin = text.data();
+    const char* first = begin + text.size();
+    for (char c : {'\0', '\r', '\n'})
+        if (const void* at = std::memchr(begin, c, static_cast<std::size_t>(first - begin)))
+            first = static_cast<const char*>(at);
+    if (first == begin + text.size()) return '\0';
+    return *first == '\0' ? '\x01' : *first;
 }
 
 }  // namespace ombrix

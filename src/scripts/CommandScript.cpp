@@ -1,6 +1,8 @@
 #include "scripts/CommandScript.h"
 
 #include <cctype>
+#include <cstring>
+#include <string_view>
 
 namespace ombrix {
 namespace {
@@ -9,21 +11,32 @@ struct Split {
     std::string drive, folder, base;
 };
 
+// Where `c` last occurs in `text`: a long base name is searched from its end
+// a whole block of characters at a time where the C library can.
+std::size_t LastOf(std::string_view text, char c) {
+#ifdef __GLIBC__
+    const void* at = ::memrchr(text.data(), c, text.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+#else
+    return text.rfind(c);
+#endif
+}
+
 Split SplitSteps(const std::string& text, const ScriptDialect& dialect) {
+    // Views into `text`; only the three parts are copied.
     Split s;
-    std::string rest = text;
-    if (dialect.HasDrives() && text.size() >= 2 && text[1] == ':') {
-        s.drive = text.substr(0, 2);
-        rest = text.substr(2);
+    std::string_view rest = text;
+    if (dialect.HasDrives() && rest.size() >= 2 && rest[1] == ':') {
+        s.drive = rest.substr(0, 2);
+        rest.remove_prefix(2);
     }
-    std::string name = rest;
-    std::size_t p = rest.rfind(dialect.Separator());
-    if (p != std::string::npos) {
+    std::string_view name = rest;
+    const std::size_t p = LastOf(rest, dialect.Separator());
+    if (p != std::string_view::npos) {
         s.folder = rest.substr(0, p + 1);
         name = rest.substr(p + 1);
     }
-    std::size_t q = name.rfind('.');
-    s.base = q != std::string::npos ? name.substr(0, q) : name;
+    s.base = name.substr(0, name.rfind('.'));
     return s;
 }
 

@@ -44,14 +44,14 @@ public:
     // that starts with "-" is written so that it cannot be read as a switch.
     ScriptBuilder& QuotedArgument(const std::string& path) {
         Check(path);
-        text_ += dialect_.QuoteScriptArgument(dialect_.NotASwitch(path));
+        text_ += dialect_.QuoteScriptArgument(LooksLikeSwitch(path) ? dialect_.NotASwitch(path) : path);
         return *this;
     }
     // A bare word that a program takes as a file name: as Bare, and written
     // so that a name starting with "-" cannot be read as a switch.
     ScriptBuilder& Argument(const std::string& name) {
         Check(name);
-        text_ += dialect_.BareWord(dialect_.NotASwitch(name));
+        text_ += dialect_.BareWord(LooksLikeSwitch(name) ? dialect_.NotASwitch(name) : name);
         return *this;
     }
     // A bare word, quoted only where it would otherwise be cut in two or
@@ -98,6 +98,9 @@ public:
     }
 
 private:
+    // Only such names are rewritten: the others go in as they are, uncopied.
+    static bool LooksLikeSwitch(const std::string& name) { return !name.empty() && name[0] == '-'; }
+
     const ScriptDialect& dialect_;
     std::string text_;
     std::string unsafe_;

@@ -59,3 +59,42 @@ TEST(BatchDialect, ProgramArgumentsKeepTheirTrailingBackslashes) {
     ShDialect sh;
     EXPECT_EQ(sh.QuoteScriptArgument("/lib/"), "'/lib/'");
 }
+
+// The scans report the first character that cannot pass, wherever it stands
+// in a long name, and quoting handles every special character, not only
+// the first.
+TEST(ScriptDialects, ScanWholeNamesAndReportTheFirstUnsafeCharacter) {
+    using namespace std::string_literals;
+    ShDialect sh;
+    BatchDialect batch;
+    const std::string longName(5000, 'n');
+    struct Case {
+        std::string in;
+        char sh, batch;
+    } cases[] = {
+        {"a\rb\nc", '\r', '\r'},
+        {"a\nb\rc", '\n', '\n'},
+        {"a\nb\0c"s, '\n', '\n'},
+        {"a\0b\nc"s, '\x01', '\x01'},
+        {"tab\there", '\0', '\t'},
+        {"x\"y\nz", '\n', '"'},
+        {longName + "\n", '\n', '\n'},
+        {longName + "\0"s, '\x01', '\x01'},
+        {longName + "\r" + longName + "\n", '\r', '\r'},
+        {longName, '\0', '\0'},
+        {"", '\0', '\0'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sh.UnsafeCharacter(c.in), c.sh) << c.in.size();
+        EXPECT_EQ(batch.UnsafeCharacter(c.in), c.batch) << c.in.size();
+    }
+
+    EXPECT_EQ(sh.QuotePath("a'b'c"), "'a'\\''b'\\''c'");
+    EXPECT_EQ(sh.QuotePath("''"), "''\\'''\\'''");
+    EXPECT_EQ(sh.BareWord(longName + " "), "'" + longName + " '");
+    EXPECT_EQ(sh.BareWord(longName), longName);
+    EXPECT_EQ(sh.BareWord("a\0b"s), "'a\0b'"s);
+    EXPECT_EQ(batch.QuotePath("%%x%"), "\"%%%%x%%\"");
+    EXPECT_EQ(batch.BareWord(longName + "%"), "\"" + longName + "%%\"");
+    EXPECT_EQ(batch.BareWord("a\0b"s), "\"a\0b\""s);
+}
