@@ -115,6 +115,17 @@ BENCHMARK(BM_ExtractScriptByNameLength)->RangeMultiplier(4)->Range(16, 4096)->Co
 // keystrokes the extra character is taken away again, untimed, so that every
 // timed keystroke starts from the same text. The Compile panel has 21 include
 // folders with ordinary names.
+// Times each change of `text` to `after`; puts `before` back untimed.
+void TimeKeystrokes(benchmark::State& state, TextBox& text, const std::string& before, const std::string& after) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        text.SetText(after);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        text.SetText(before);
+    }
+}
+
 template <class Box>
 void Keystroke(benchmark::State& state, Box box) {
     ConsoleBench bench(state.range(0) != 0, 21, static_cast<std::size_t>(state.range(1)), kFolderName);
@@ -123,13 +134,7 @@ void Keystroke(benchmark::State& state, Box box) {
     // A character in front of the extension keeps the file's folder and kind.
     std::string after = before;
     after.insert(after.rfind('.'), 1, 'x');
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        text.SetText(after);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        text.SetText(before);
-    }
+    TimeKeystrokes(state, text, before, after);
 }
 void KeystrokeArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sh", "name"})->Args({0, 10})->Args({0, 4000})->Args({1, 10})->Args({1, 4000});
@@ -196,13 +201,7 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
         return;
     }
 
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        text.SetText(after);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        text.SetText(before);
-    }
+    TimeKeystrokes(state, text, before, after);
     state.counters["includes"] = kIncludes;
 }
 BENCHMARK(BM_KeystrokeCompileRealPosix)->ArgNames({"name"})->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -43,20 +43,12 @@ echo "== start-up: the program against a minimal Qt Widgets program, offscreen a
 
 echo
 echo "== budget =="
-fail=0
-check() {  # name value limit unit
-  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then
-    printf 'ok    %-48s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
-  else
-    printf 'OVER  %-48s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
-    fail=1
-  fi
-}
+. bench/budget.sh
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$out/startup.txt"; }
 # The start-up budget holds on a real X server, where users run the program;
 # offscreen (no window frame, no icon, no server) is shown beside it.
 for ws in xvfb offscreen; do
-  printf 'info  %-48s   min %s / median %s / max %s (ratio of the medians %s)\n' \
+  printf 'info  %-52s   min %s / median %s / max %s (ratio of the medians %s)\n' \
     "start-up, program / minimal, each pair, $ws" "$(figure startup.$ws.ratio.min)" \
     "$(figure startup.$ws.ratio.median)" "$(figure startup.$ws.ratio.max)" "$(figure startup.$ws.ratio_of_medians)"
 done
@@ -72,7 +64,7 @@ while IFS=$'\t' read -r name us; do
     BM_KeystrokeCompileRealPosix*) check "$name (real POSIX machine, 21 include folders)" "$us" 100 "us" ;;
     BM_Keystroke*) check "$name" "$us" 20 "us" ;;
     BM_SaveSettings/disk:0/*) check "$name (in memory)" "$us" 2000 "us" ;;
-    BM_SaveSettings/disk:1/*) printf 'info  %-48s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;
+    BM_SaveSettings/disk:1/*) printf 'info  %-52s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;
   esac
 done < <(jq -r '.benchmarks[] | select(.aggregate_name == "median")
   | [.run_name, (.real_time * (if .time_unit == "ns" then 0.001 elif .time_unit == "ms" then 1000 else 1 end))]

@@ -70,15 +70,7 @@ cp "$build/ombrix.exe" "$work/stripped.exe"
 x86_64-w64-mingw32-strip "$work/stripped.exe"
 size=$(stat -c %s "$work/stripped.exe")
 
-fail=0
-check() {  # name value limit unit
-  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v < l || v == l) }'; then
-    printf 'ok    %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
-  else
-    printf 'OVER  %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
-    fail=1
-  fi
-}
+. bench/budget.sh
 echo "== start-up under Wine, medians of $runs interleaved runs (ms) =="
 printf '%-36s %10s %10s\n' "" ombrix.exe minimal
 printf '%-36s %10.1f %10.1f\n' "start to splash painted" "$o_splash" "$m_splash"

@@ -361,31 +361,15 @@ void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
         drives = hub_.platform->Dialect().HasDrives();
     }
     const QStyle* style = widget->style();
-    const auto ancestors = view::Ancestors(tree.path, sep, drives);
-    int level = 0;
-    for (const auto& a : ancestors) {
-        std::string name = a;
-        if (level > 0) {
-            const auto cut = a.find_last_of(sep);
-            name = cut == std::string::npos ? a : a.substr(cut + 1);
-        }
-        auto* item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
-                                         QString(level * 2, QLatin1Char(' ')) + ToQt(name), widget);
-        item->setData(Qt::UserRole, ToQt(a));
-        ++level;
+    int currentRow = -1;
+    for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform)) {
+        const auto icon = row.ancestor ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
+        auto* item = new QListWidgetItem(style->standardIcon(icon),
+                                         QString(row.level * 2, QLatin1Char(' ')) + ToQt(row.name), widget);
+        item->setData(Qt::UserRole, ToQt(row.path));
+        if (row.ancestor) ++currentRow;
     }
-    if (!ancestors.empty()) widget->setCurrentRow(widget->count() - 1);
-    if (hub_.platform) {
-        std::string base = ancestors.empty() ? tree.path : ancestors.back();
-        for (const auto& sub : hub_.platform->SubFolders(base)) {
-            std::string full = base;
-            if (full.empty() || full.back() != sep) full += sep;
-            full += sub;
-            auto* item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
-                                             QString(level * 2, QLatin1Char(' ')) + ToQt(sub), widget);
-            item->setData(Qt::UserRole, ToQt(full));
-        }
-    }
+    if (currentRow >= 0) widget->setCurrentRow(currentRow);
 }
 
 std::vector<std::string> FormView::CutCaptions() const {

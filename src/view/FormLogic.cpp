@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/Platform.h"
+
 namespace ombrix::view {
 
 std::string DrawnText(const std::string& caption) {
@@ -91,6 +93,28 @@ std::vector<std::string> Ancestors(const std::string& path, char sep, bool drive
         pos = end;
     }
     return out;
+}
+
+std::vector<FolderRow> FolderRows(const std::string& path, char sep, bool drives, const Platform* platform) {
+    std::vector<FolderRow> rows;
+    if (path.empty()) return rows;
+    const auto ancestors = Ancestors(path, sep, drives);
+    int level = 0;
+    for (const auto& a : ancestors) {
+        std::string name = a;
+        if (level > 0) {
+            const auto cut = a.find_last_of(sep);
+            name = cut == std::string::npos ? a : a.substr(cut + 1);
+        }
+        rows.push_back({level++, name, a, true});
+    }
+    if (platform) {
+        const std::string base = ancestors.empty() ? path : ancestors.back();
+        std::string prefix = base;
+        if (prefix.empty() || prefix.back() != sep) prefix += sep;
+        for (const auto& sub : platform->SubFolders(base)) rows.push_back({level, sub, prefix + sub, false});
+    }
+    return rows;
 }
 
 std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter) {

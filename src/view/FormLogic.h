@@ -12,6 +12,10 @@
 
 #include "forms/Controls.h"
 
+namespace ombrix {
+class Platform;
+}
+
 namespace ombrix::view {
 
 // The caption without access-key marks, as it is drawn: "&&" draws one "&",
@@ -33,6 +37,17 @@ std::set<const Control*> OptionTabStops(const Form& form);
 
 // The folders from the root down to `path`, each as its full path.
 std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives);
+
+// The rows a folder tree lists for `path`: its ancestors from the root down
+// (the root named in full, each other by its last part, one level further
+// in each), then the folders inside the last of them, one level further in
+// still, as `platform` finds them (none without a platform).
+struct FolderRow {
+    int level = 0;
+    std::string name, path;
+    bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
+};
+std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform);
 
 // The chooser's filter "Label|pattern|Label|pattern…" as pairs; a pair
 // without a pattern is left out.

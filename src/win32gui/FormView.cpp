@@ -439,30 +439,14 @@ void FormView::FillFolderTree(FolderTree& tree, HWND list) {
             sep = hub_.platform->Dialect().Separator();
             drives = hub_.platform->Dialect().HasDrives();
         }
-        const auto ancestors = view::Ancestors(tree.path, sep, drives);
-        auto add = [&](int level, const std::string& name, const std::string& full) {
-            const std::string row = std::string(static_cast<std::size_t>(level) * 3, ' ') + name;
-            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
-            paths.push_back(full);
-        };
-        int level = 0;
-        for (const auto& a : ancestors) {
-            std::string name = a;
-            if (level > 0) {
-                const auto cut = a.find_last_of(sep);
-                name = cut == std::string::npos ? a : a.substr(cut + 1);
-            }
-            add(level++, name, a);
+        int current = -1;
+        for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform)) {
+            const std::string text = std::string(static_cast<std::size_t>(row.level) * 3, ' ') + row.name;
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            paths.push_back(row.path);
+            if (row.ancestor) ++current;
         }
-        if (!ancestors.empty()) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(ancestors.size() - 1), 0);
-        if (hub_.platform) {
-            const std::string base = ancestors.empty() ? tree.path : ancestors.back();
-            for (const auto& sub : hub_.platform->SubFolders(base)) {
-                std::string full = base;
-                if (full.empty() || full.back() != sep) full += sep;
-                add(level, sub, full + sub);
-            }
-        }
+        if (current >= 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);

@@ -12,6 +12,7 @@
 
 #include "Recording.h"
 #include "RecordingUi.h"
+#include "TempFolder.h"
 #include "console/SpellingPanel.h"
 #include "platform/posix/PosixPlatform.h"
 
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test::ReadAll;
 
 class ExtractE2ETest : public ::testing::Test {
 protected:

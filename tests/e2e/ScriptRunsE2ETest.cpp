@@ -34,13 +34,6 @@ namespace {
 
 const std::string kTools = OMBRIX_TOOLS_DIR;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void MakeProgram(const fs::path& file, const std::string& body) {
     std::ofstream(file) << "#!/bin/sh\n" << body;
     ::chmod(file.c_str(), 0755);
@@ -155,8 +148,8 @@ TEST_F(ScriptRuns, TheEndOfEachRunSaysHowItsProgramsFinished) {
     compile.txtFname.SetText(games.str() + "/mygame.omb");
     compile.btnCompile.Click();
     ASSERT_EQ(Reports(), "");
-    ASSERT_TRUE(WaitFor([&] { return Slurp(terminalLog).find("Press Enter") != std::string::npos; }));
-    EXPECT_EQ(Slurp(terminalLog),
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+    EXPECT_EQ(ReadAll(terminalLog),
               "\nThe compiler finished with exit status 1.\nThe viewer finished with exit status 3.\n"
               "Press Enter to close this window.");
 
@@ -166,16 +159,16 @@ TEST_F(ScriptRuns, TheEndOfEachRunSaysHowItsProgramsFinished) {
     play.optPlayer.UserClick(1);
     play.txtFnameP.SetText(games.str() + "/mygame.ocd");
     play.btnPlay.Click();
-    ASSERT_TRUE(WaitFor([&] { return Slurp(terminalLog).find("Press Enter") != std::string::npos; }));
-    EXPECT_EQ(Slurp(terminalLog), "\nThe player finished with exit status 0.\nPress Enter to close this window.");
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+    EXPECT_EQ(ReadAll(terminalLog), "\nThe player finished with exit status 0.\nPress Enter to close this window.");
 
     // An extractor whose word processor opens the output: its status alone.
     fs::remove(terminalLog);
     SpellingPanel spelling{*app};
     spelling.txtFnameS.SetText(games.str() + "/mygame.omb");
     spelling.btnExtract.Click();
-    ASSERT_TRUE(WaitFor([&] { return Slurp(terminalLog).find("Press Enter") != std::string::npos; }));
-    EXPECT_EQ(Slurp(terminalLog), "\nThe extractor finished with exit status 0.\nPress Enter to close this window.");
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+    EXPECT_EQ(ReadAll(terminalLog), "\nThe extractor finished with exit status 0.\nPress Enter to close this window.");
 }
 
 TEST_F(ScriptRuns, ScriptsChangeToExactlyTheFolderThatWasLookedAt) {
@@ -198,7 +191,7 @@ TEST_F(ScriptRuns, ScriptsChangeToExactlyTheFolderThatWasLookedAt) {
         ui.messages.clear();
         expected += 2;
         auto runs = WaitForRuns(record, expected);
-        ASSERT_EQ(runs.size(), expected) << Slurp(terminalLog);
+        ASSERT_EQ(runs.size(), expected) << ReadAll(terminalLog);
         EXPECT_EQ(runs[expected - 2].role, "compiler");
         EXPECT_EQ(fs::path(runs[expected - 2].cwd), fs::canonical(games / folder));
     }
@@ -214,9 +207,9 @@ TEST_F(ScriptRuns, ScriptsChangeToExactlyTheFolderThatWasLookedAt) {
     const std::string script = compile.txtCmdline.text();
     fs::remove_all(games / "gone");
     ASSERT_TRUE(RunCommandScript(*platform, script, {}, WindowStyle::NormalFocus));
-    ASSERT_TRUE(WaitFor([&] { return Slurp(terminalLog).find("Press Enter") != std::string::npos; }));
-    EXPECT_NE(Slurp(terminalLog).find("Cannot change to the folder " + games.str() + "/gone/."), std::string::npos)
-        << Slurp(terminalLog);
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+    EXPECT_NE(ReadAll(terminalLog).find("Cannot change to the folder " + games.str() + "/gone/."), std::string::npos)
+        << ReadAll(terminalLog);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ReadRecord(record).size(), expected);
 }
@@ -234,7 +227,7 @@ TEST_F(ScriptRuns, ANamePlantedWhereTheScriptFileGoesChangesNothingOutside) {
     fs::create_symlink(victim, script);
     compile.btnCompile.Click();
     EXPECT_EQ(Reports(), "");
-    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_EQ(ReadAll(victim), "keep");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(script)));
     EXPECT_EQ(WaitForRuns(record, 2).size(), 2u);
 
@@ -246,7 +239,7 @@ TEST_F(ScriptRuns, ANamePlantedWhereTheScriptFileGoesChangesNothingOutside) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     EXPECT_EQ(Reports(), "");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(script)));
-    EXPECT_EQ(Slurp(script), compile.txtCmdline.text() + "\n\nprintf '%s' 'Press Enter to continue . . . '; "
+    EXPECT_EQ(ReadAll(script), compile.txtCmdline.text() + "\n\nprintf '%s' 'Press Enter to continue . . . '; "
                                                           "read ombrix_key\n\n\nexit\n\n");
     EXPECT_EQ(WaitForRuns(record, 4).size(), 4u);
 }

@@ -497,12 +497,9 @@ TEST(ModalDialogs, KeysAndTheCloseBoxRunTheFormsOperationsAndNestedDialogsReturn
 TEST(TextFits, EveryVisibleCaptionFitsItsControlInItsOwnWindow) {
     // Each form in the window that shows it, in that window's fonts, once the
     // event loop has run (a platform theme may change fonts only then).
-    test::RecordingUi ui;
-    PosixPlatform platform;
-    App app(platform, ui);
-    ViewHub hub;
-    hub.twips = Twips::OfPrimaryScreen();
-    hub.platform = &platform;
+    guitest::StandaloneViews views;
+    App& app = views.app;
+    ViewHub& hub = views.hub;
     QTemporaryDir dir;
     QtGeometryStore store(dir.filePath(QStringLiteral("store.ini")));
 

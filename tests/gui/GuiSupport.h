@@ -97,6 +97,19 @@ private:
     QTimer timer_;
 };
 
+// What a window needs when it is shown without the program around it: the
+// real machine, the application core on it, and a hub for the primary screen.
+struct StandaloneViews {
+    StandaloneViews() : app(platform, ui) {
+        hub.twips = Twips::OfPrimaryScreen();
+        hub.platform = &platform;
+    }
+    test::RecordingUi ui;
+    PosixPlatform platform;
+    App app;
+    ViewHub hub;
+};
+
 // Default locations and sample names under `folder`, every option in view.
 inline Settings SampleSettings(const std::string& folder) {
     Settings s;

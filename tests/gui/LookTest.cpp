@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "RecordingUi.h"
+#include "GuiSupport.h"
 #include "app/App.h"
 #include "console/Splash.h"
 #include "dialogs/AboutBox.h"
@@ -35,12 +35,9 @@ void ExpectDrawnForDevicePixels(FormView& view, const Control& c) {
 }
 
 TEST(Pictures, TheLogoAndTheAboutIconAreDrawnForDevicePixels) {
-    test::RecordingUi ui;
-    PosixPlatform platform;
-    App app(platform, ui);
-    ViewHub hub;
-    hub.twips = Twips::OfPrimaryScreen();
-    hub.platform = &platform;
+    guitest::StandaloneViews views;
+    App& app = views.app;
+    ViewHub& hub = views.hub;
 
     frmSplash splash;
     splash.Load();

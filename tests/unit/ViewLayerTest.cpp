@@ -3,11 +3,21 @@
 // stops, folder paths, the chooser's filters and the change tracker.
 #include <gtest/gtest.h>
 
+#include "FakePlatform.h"
 #include "view/FormLogic.h"
 #include "view/Twips.h"
 
 namespace ombrix::view {
 namespace {
+
+// What `stored` writes back for a window now at `now`.
+void ExpectStoredAs(const StoredGeometry& stored, const PixelRect& now, const Rect& want) {
+    const Rect got = stored.ToStore(now);
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+}
 
 TEST(ViewTwips, ConvertAtTheScreensResolution) {
     const Twips at96{96, 96}, at144{144, 120};
@@ -32,13 +42,7 @@ TEST(ViewGeometry, AStoredPlaceIsKeptExactlyUnlessTheWindowMovedOrChangedSize) {
         {{100, 67, 433, 433}, {1500, 1000, 6500, 6500}}, // moved sideways
         {{67, 67, 500, 450}, {1000, 1000, 7500, 6750}},  // resized
     };
-    for (const auto& k : cases) {
-        const Rect got = stored.ToStore(k.now);
-        EXPECT_EQ(got.left, k.want.left);
-        EXPECT_EQ(got.top, k.want.top);
-        EXPECT_EQ(got.width, k.want.width);
-        EXPECT_EQ(got.height, k.want.height);
-    }
+    for (const auto& k : cases) ExpectStoredAs(stored, k.now, k.want);
 }
 
 TEST(ViewGeometry, APlaceTheGuardsChangedIsKeptExactlyWhileTheWindowStaysThere) {
@@ -53,13 +57,7 @@ TEST(ViewGeometry, APlaceTheGuardsChangedIsKeptExactlyWhileTheWindowStaysThere) 
         {{67, 67, 480, 497}, {1000, 1000, 7200, 7455}},  // resized by the user
         {{90, 67, 474, 497}, {1350, 1000, 7110, 7455}},  // moved by the user
     };
-    for (const auto& k : cases) {
-        const Rect got = stored.ToStore(k.now);
-        EXPECT_EQ(got.left, k.want.left);
-        EXPECT_EQ(got.top, k.want.top);
-        EXPECT_EQ(got.width, k.want.width);
-        EXPECT_EQ(got.height, k.want.height);
-    }
+    for (const auto& k : cases) ExpectStoredAs(stored, k.now, k.want);
 }
 
 TEST(ViewGeometry, PlaceOnScreenKeepsAReachablePlaceAndMovesTheRest) {
@@ -157,6 +155,32 @@ TEST(ViewFolders, AncestorsFromTheRootDown) {
     EXPECT_EQ(Ancestors("/home//me/", '/', false), (V{"/", "/home", "/home/me"}));
     EXPECT_EQ(Ancestors("relative/x", '/', false), (V{"relative", "relative/x"}));
     EXPECT_TRUE(Ancestors("", '/', false).empty());
+}
+
+TEST(ViewFolders, RowsAreTheAncestorsByTheirLastPartThenTheFoldersInside) {
+    test::FakePlatform platform(test::FakePlatform::Kind::Windows);
+    platform.folders = {"c:\\games", "c:\\games\\ombril", "c:\\games\\ombril\\lib", "c:\\games\\ombril\\src"};
+    const auto rows = FolderRows("c:\\games\\ombril", '\\', true, &platform);
+    ASSERT_EQ(rows.size(), 5u);
+    const struct {
+        int level;
+        const char *name, *path;
+        bool ancestor;
+    } want[] = {
+        {0, "c:\\", "c:\\", true},
+        {1, "games", "c:\\games", true},
+        {2, "ombril", "c:\\games\\ombril", true},
+        {3, "lib", "c:\\games\\ombril\\lib", false},
+        {3, "src", "c:\\games\\ombril\\src", false},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].level, want[i].level) << i;
+        EXPECT_EQ(rows[i].name, want[i].name) << i;
+        EXPECT_EQ(rows[i].path, want[i].path) << i;
+        EXPECT_EQ(rows[i].ancestor, want[i].ancestor) << i;
+    }
+    EXPECT_EQ(FolderRows("/home/me", '/', false, nullptr).size(), 3u);  // no machine: the ancestors alone
+    EXPECT_TRUE(FolderRows("", '/', false, &platform).empty());
 }
 
 TEST(ViewFilters, PairsOfLabelAndPattern) {

@@ -43,6 +43,20 @@ std::string Basename(const std::string& path) {
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
+// Calls `each` with the name and the full path of every entry of `folder`
+// but "." and "..".
+template <class Each>
+void ForEachEntry(const std::string& folder, Each each) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        each(name, folder + (folder.empty() || folder.back() != '/' ? "/" : "") + name);
+    }
+    ::closedir(dir);
+}
+
 std::string ExecutablePath() {
 #ifdef __APPLE__
     char buf[PATH_MAX];
@@ -192,17 +206,9 @@ bool PosixPlatform::IsFolderPresent(const std::string& path) const {
 
 std::vector<std::string> PosixPlatform::SubFolders(const std::string& path) const {
     std::vector<std::string> out;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string full = path;
-        if (full.empty() || full.back() != '/') full += '/';
-        full += name;
+    ForEachEntry(path, [&](const std::string& name, const std::string& full) {
         if (IsFolderPresent(full)) out.push_back(name);
-    }
-    ::closedir(dir);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -266,17 +272,11 @@ Result<std::string> PosixPlatform::ReadFileUpTo(const std::string& path, std::si
 
 std::vector<std::string> PosixPlatform::FileNames(const std::string& folder) const {
     std::vector<std::string> out;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+    ForEachEntry(folder, [&](const std::string& name, const std::string& full) {
         struct stat st {};
-        std::string full = folder + "/" + name;
-        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
         out.push_back(name);
-    }
-    ::closedir(dir);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <random>
 
 #include "platform/Native.h"
@@ -114,6 +115,39 @@ HKEY RootKey(std::uint32_t root) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(root))));
 }
 
+// The rest of an open file, at most `limit` bytes and one more (so that a
+// caller can tell a longer file).
+Result<std::string> ReadOpenFile(HANDLE file, const std::string& path, std::size_t limit) {
+    std::string out;
+    char buf[65536];
+    while (out.size() <= limit) {
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buf, limit - out.size() + 1));
+        DWORD got = 0;
+        if (!::ReadFile(file, buf, want, &got, nullptr)) return Describe("Cannot read", path, ::GetLastError());
+        if (got == 0) break;
+        out.append(buf, got);
+    }
+    return out;
+}
+
+// Calls `each` with every entry of `folder` but "." and ".."; a bare drive
+// ("c:") stands for its root folder.
+template <class Each>
+void ForEachEntry(const std::string& folder, Each each) {
+    if (folder.empty()) return;
+    std::string pattern = folder;
+    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found{};
+    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") each(name, found.dwFileAttributes);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> MakeNativePlatform() { return std::make_unique<Win32Platform>(); }
@@ -194,20 +228,9 @@ bool Win32Platform::IsFolderPresent(const std::string& path) const {
 
 std::vector<std::string> Win32Platform::SubFolders(const std::string& path) const {
     std::vector<std::string> out;
-    if (path.empty()) return out;
-    std::string pattern = path;
-    // A bare drive ("c:") stands for its root folder.
-    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return out;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) out.push_back(name);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
+    ForEachEntry(path, [&](const std::string& name, DWORD attributes) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) out.push_back(name);
+    });
     // Folder names differ only by more than letter case here.
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         std::string la = Lower(a), lb = Lower(b);
@@ -248,15 +271,7 @@ Result<std::string> Win32Platform::ReadFile(const std::string& path) const {
     Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Describe("Cannot open", path, ::GetLastError());
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) return Describe("Cannot read", path, ::GetLastError());
-        if (got == 0) break;
-        out.append(buf, got);
-    }
-    return out;
+    return ReadOpenFile(file.get(), path, std::numeric_limits<std::size_t>::max() - 1);
 }
 
 Result<std::string> Win32Platform::ReadFileUpTo(const std::string& path, std::size_t limit) const {
@@ -264,32 +279,14 @@ Result<std::string> Win32Platform::ReadFileUpTo(const std::string& path, std::si
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return Describe("Cannot open", path, ::GetLastError());
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) return Describe("Cannot read", path, ERROR_INVALID_FUNCTION);
-    std::string out;
-    char buf[65536];
-    while (out.size() <= limit) {
-        DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buf, limit + 1 - out.size()));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), buf, want, &got, nullptr)) return Describe("Cannot read", path, ::GetLastError());
-        if (got == 0) break;
-        out.append(buf, got);
-    }
-    return out;
+    return ReadOpenFile(file.get(), path, limit);
 }
 
 std::vector<std::string> Win32Platform::FileNames(const std::string& folder) const {
     std::vector<std::string> out;
-    if (folder.empty()) return out;
-    std::string pattern = folder;
-    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return out;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        out.push_back(found.cFileName);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
+    ForEachEntry(folder, [&](const std::string& name, DWORD attributes) {
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) out.push_back(name);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }
