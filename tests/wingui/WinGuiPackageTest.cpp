@@ -8,19 +8,22 @@
 namespace ombrix::wingui {
 namespace {
 
-TEST(WinGuiPackageTest, UnpackedProgramStartsAndOpensItsOwnHelpPage) {
+class WinGuiPackageTest : public WinGuiTest {};
+
+TEST_F(WinGuiPackageTest, UnpackedProgramStartsAndOpensItsOwnHelpPage) {
     if (!std::getenv("OMBRIX_WIN_PACKAGE")) GTEST_SKIP() << "run with OMBRIX_WIN_PACKAGE naming an unpacked package";
-    Session s;
     EXPECT_TRUE(std::filesystem::exists(s.programFolder() + "/GettingStarted.htm"));
-    s.WriteSettings(s.StandardSettings());
-    const std::uint64_t console = s.StartToConsole();
-    ASSERT_NE(console, 0u);
+    Open(s.StandardSettings());
     s.Keys(console, {"alt+h", "s"});
     const auto runs = s.WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, std::vector<std::string>{WindowsName(s.programFolder()) + "\\GettingStarted.htm"});
-    s.Keys(console, {"alt+f", "x"});
-    EXPECT_TRUE(s.WaitForExit());
+    // Keys pressed right after the viewer has started are sometimes lost
+    // under Wine (File > Exit then failed about one run in six, with this
+    // build and the one before it; never in ten runs with the pause): the
+    // program is given a moment first.
+    Settle();
+    Exit();
     std::filesystem::remove(s.programFolder() + "/ombrix.ini");
 }
 
