@@ -41,12 +41,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
+  # Two set-ups started at once (two test scripts) wait for each other
+  # instead of failing on apt's locks.
+  apt_wait=(-o DPkg::Lock::Timeout=900)
+  if command -v flock >/dev/null 2>&1; then
+    exec 9>"${TMPDIR:-/tmp}/ombrix-install-deps.lock"
+    flock -w 1800 9 || true
+  fi
+  $SUDO apt-get "${apt_wait[@]}" update -qq
   # A terminal package registers itself as x-terminal-emulator and may take
   # the machine's choice over: keep the terminal the machine had.
   # (readlink -e: empty when the machine has no terminal yet.)
   terminal_before=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
   terminal_after=$(readlink -e /etc/alternatives/x-terminal-emulator 2>/dev/null || true)
   if [ -n "$terminal_before" ] && [ "$terminal_before" != "$terminal_after" ]; then
     $SUDO update-alternatives --set x-terminal-emulator "$terminal_before" >/dev/null ||
