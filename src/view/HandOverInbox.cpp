@@ -11,6 +11,8 @@ bool HandOverInbox::Receive(std::string_view bytes) {
     return true;
 }
 
+bool HandOverInbox::Accepts(std::string_view bytes) const { return DecodeHandOver(bytes, dialect_).has_value(); }
+
 std::optional<std::string> HandOverInbox::Deliver(frmConsole& console, Hub& hub) {
     std::optional<std::string> startupId;
     // A message box of one delivery lets the next message arrive (and ask

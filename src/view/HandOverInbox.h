@@ -24,6 +24,8 @@ public:
     // waits to be opened, and the sender may be told that it was taken).
     // Anything else is ignored.
     bool Receive(std::string_view bytes);
+    // Whether Receive would keep `bytes` (checks only).
+    bool Accepts(std::string_view bytes) const;
     bool Waiting() const { return !waiting_.empty(); }
 
     // Opens the waiting messages' files in `console`, in the order they came,

@@ -31,10 +31,8 @@ struct Server {
             while (!stop) {
                 pollfd p{socket.descriptor(), POLLIN, 0};
                 if (::poll(&p, 1, 20) > 0)
-                    socket.Serve([&](std::string_view m) {
-                        received.emplace_back(m);
-                        return keep;
-                    });
+                    socket.Serve([keep](std::string_view) { return keep; },
+                                 [this](std::string m) { received.push_back(std::move(m)); });
             }
         });
     }
@@ -145,8 +143,9 @@ TEST(HandOverSocket, TheListenerDropsSendersThatSendTooMuchOrNeverFinish) {
     HandOverSocket listener(folder.str());
     ASSERT_TRUE(listener.Listen(kName));
     const std::string path = listener.PathOf(kName);
-    int taken = 0;
-    auto take = [&](std::string_view) { return ++taken, true; };
+    int read = 0, taken = 0;
+    auto ours = [&](std::string_view) { return ++read, true; };
+    auto take = [&](std::string) { ++taken; };
 
     const int tooMuch = Connect(path);
     const std::string big(kHandOverLimit + 1, 'x');
@@ -154,8 +153,9 @@ TEST(HandOverSocket, TheListenerDropsSendersThatSendTooMuchOrNeverFinish) {
     const int unfinished = Connect(path);
     ASSERT_EQ(::send(unfinished, "part", 4, MSG_NOSIGNAL), 4);
     const auto start = Clock::now();
-    listener.Serve(take, 200ms);
+    listener.Serve(ours, take, 200ms);
     writer.join();
+    EXPECT_EQ(read, 0);
     EXPECT_EQ(taken, 0);
     EXPECT_LT(Clock::now() - start, 2s) << "a sender never holds the listener for long";
     char answer[16];
@@ -163,7 +163,17 @@ TEST(HandOverSocket, TheListenerDropsSendersThatSendTooMuchOrNeverFinish) {
     ::close(tooMuch);
     ::close(unfinished);
     // Serving returns at once when nobody waits.
-    listener.Serve(take);
+    listener.Serve(ours, take);
+    EXPECT_EQ(read, 0);
+
+    // A sender that gave up before the answer (the listener was hung) has
+    // gone on alone: its message is not taken.
+    const int gaveUp = Connect(path);
+    ASSERT_EQ(::send(gaveUp, "late", 4, MSG_NOSIGNAL), 4);
+    ::shutdown(gaveUp, SHUT_WR);
+    ::close(gaveUp);
+    listener.Serve(ours, take);
+    EXPECT_EQ(read, 1);
     EXPECT_EQ(taken, 0);
 }
 

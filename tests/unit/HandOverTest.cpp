@@ -229,6 +229,8 @@ TEST(HandOverInbox, RefusesWithTheCommandLinesMessagesAndANoFileStartOnlyComesTo
     EXPECT_EQ(r.console.tbsOptions.selected(), 2);
     // Nothing waits, nothing is delivered twice.
     EXPECT_EQ(r.inbox.Deliver(r.console, r.hub), std::nullopt);
+    EXPECT_FALSE(r.inbox.Accepts("not ours"));
+    EXPECT_TRUE(r.inbox.Accepts(EncodeHandOver({"/home", {}, ""})));
     EXPECT_FALSE(r.inbox.Receive("not ours"));
     EXPECT_FALSE(r.inbox.Waiting());
 }

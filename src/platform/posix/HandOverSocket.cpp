@@ -170,7 +170,8 @@ bool HandOverSocket::Send(const std::string& name, const std::string& message, s
     }
 }
 
-void HandOverSocket::Serve(const std::function<bool(std::string_view)>& take, std::chrono::milliseconds readBound) {
+void HandOverSocket::Serve(const std::function<bool(std::string_view)>& ours,
+                           const std::function<void(std::string)>& take, std::chrono::milliseconds readBound) {
     if (listener_ < 0) return;
     for (;;) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -180,9 +181,14 @@ void HandOverSocket::Serve(const std::function<bool(std::string_view)>& take, st
         }
         std::string message;
         const Clock::time_point deadline = Clock::now() + readBound;
+        // A sender that gave up waiting has closed its end: the answer then
+        // fails, and the sender has gone on without us.
         if (PeerIsThisUser(fd) && ReadAll(fd, message, kHandOverLimit, deadline) && message.size() <= kHandOverLimit &&
-            take(message))
-            WriteAll(fd, kHandOverTaken, deadline);
+            ours(message) && WriteAll(fd, kHandOverTaken, deadline)) {
+            ::close(fd);
+            take(std::move(message));
+            continue;
+        }
         ::close(fd);
     }
 }

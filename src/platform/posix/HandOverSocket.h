@@ -35,10 +35,12 @@ public:
     int descriptor() const { return listener_; }
     // Takes every connection that waits: reads its message (a sender that
     // does not finish it within `readBound`, sends more than kHandOverLimit
-    // bytes or is another user's is dropped) and gives it to `take`; a
-    // message that `take` keeps is answered kHandOverTaken. Never waits for
-    // a connection.
-    void Serve(const std::function<bool(std::string_view message)>& take,
+    // bytes or is another user's is dropped). A message that `ours` accepts
+    // is answered kHandOverTaken, and once the answer has gone out (the
+    // sender is still waiting for it) it is given to `take`. Never waits
+    // for a connection.
+    void Serve(const std::function<bool(std::string_view message)>& ours,
+               const std::function<void(std::string message)>& take,
                std::chrono::milliseconds readBound = std::chrono::milliseconds(250));
 
     // Where the socket of `name` lies; empty when the folder cannot be had
