@@ -26,7 +26,7 @@ using namespace guitest;
 // A copy of the program in `folder` (its settings folder), started there.
 bool CopyProgramInto(const std::string& folder) {
     const QString to = QString::fromStdString(folder + "/ombrix");
-    return QFile::copy(QStringLiteral(OMBRIX_PROGRAM_FILE), to) &&
+    return QFile::copy(QStringLiteral(OMBRIX_PROGRAM), to) &&
            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
