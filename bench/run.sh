@@ -48,7 +48,7 @@ figure() { awk -v k="$1" '$1 == k { print $2 }' "$out/startup.txt"; }
 # The start-up budget holds on a real X server, where users run the program;
 # offscreen (no window frame, no icon, no server) is shown beside it.
 for ws in xvfb offscreen; do
-  printf 'info  %-52s   min %s / median %s / max %s (ratio of the medians %s)\n' \
+  printf 'info  %-64s   min %s / median %s / max %s (ratio of the medians %s)\n' \
     "start-up, program / minimal, each pair, $ws" "$(figure startup.$ws.ratio.min)" \
     "$(figure startup.$ws.ratio.median)" "$(figure startup.$ws.ratio.max)" "$(figure startup.$ws.ratio_of_medians)"
 done
@@ -59,16 +59,28 @@ for ws in xvfb offscreen; do
 done
 
 # Medians from the benchmark output, in microseconds.
+declare -A keystroke=()
 while IFS=$'\t' read -r name us; do
   case "$name" in
-    BM_KeystrokeCompileRealPosix*) check "$name (real POSIX machine, 21 include folders)" "$us" 100 "us" ;;
-    BM_Keystroke*) check "$name" "$us" 20 "us" ;;
+    BM_KeystrokeCompileRealPosix*) check "${name%/manual_time} (real POSIX machine)" "$us" 100 "us"; keystroke[$name]=$us ;;
+    BM_Keystroke*) check "${name%/manual_time}" "$us" 20 "us"; keystroke[$name]=$us ;;
     BM_SaveSettings/disk:0/*) check "$name (in memory)" "$us" 2000 "us" ;;
-    BM_SaveSettings/disk:1/*) printf 'info  %-52s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;
+    BM_SaveSettings/disk:1/*) printf 'info  %-64s %10.3f us (flush to the disk included; no budget)\n' "$name" "$us" ;;
   esac
 done < <(jq -r '.benchmarks[] | select(.aggregate_name == "median")
   | [.run_name, (.real_time * (if .time_unit == "ns" then 0.001 elif .time_unit == "ms" then 1000 else 1 end))]
   | @tsv' "$out/core.json")
+
+# A keystroke grows linearly with the include folders: with a fixed part
+# and a part for each folder, 21 folders cost at most 2.1 times 10.
+for name in $(printf '%s\n' "${!keystroke[@]}" | sort); do
+  case "$name" in *includes:21/*) ;; *) continue ;; esac
+  ten="${name/includes:21/includes:10}"
+  [ -n "${keystroke[$ten]:-}" ] || continue
+  ten_to_21="${name/includes:21/includes:10→21}"
+  check "${ten_to_21%/manual_time}, growth" \
+    "$(awk -v a="${keystroke[$name]}" -v b="${keystroke[$ten]}" 'BEGIN { print a / b }')" 2.5 "x"
+done
 
 if [ "$fail" -ne 0 ]; then
   echo "over budget"
