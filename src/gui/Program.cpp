@@ -28,42 +28,37 @@ Program::Program(std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
     : platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
     hub.twips = Twips::OfPrimaryScreen();
     hub.platform = platform.get();
-    splash.onDismiss = [this] { OpenConsole(); };
 }
 
 Program::~Program() {
     consoleWindow_.reset();
-    console_.reset();
+    start_.EndConsole();
     splashWindow_.reset();
 }
 
-void Program::Start() {
-    Main(app, splash, [this](frmSplash& model) {
-        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
-        ui.mainWindow = splashWindow_.get();
-        splashWindow_->show();
-        splashWindow_->raise();
-        splashWindow_->activateWindow();
-        splashWindow_->repaint();
-        QApplication::processEvents();
-    });
-    hub.RefreshAll();
+void Program::ShowSplash(frmSplash& model) {
+    splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+    ui.mainWindow = splashWindow_.get();
+    splashWindow_->show();
+    splashWindow_->raise();
+    splashWindow_->activateWindow();
+    splashWindow_->repaint();
+    QApplication::processEvents();
 }
 
-void Program::OpenConsole() {
+void Program::MakeConsole(frmConsole& model) {
     if (splashWindow_) splashWindow_->hide();
-    console_ = std::make_unique<frmConsole>(app);
-    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+    consoleWindow_ = std::make_unique<ConsoleWindow>(model, hub, *store);
     ui.mainWindow = consoleWindow_.get();
     consoleWindow_->onClosed = [this] { ended_ = true; };
-    console_->Form_Load(*store);
-    hub.RefreshAll();
+}
+
+void Program::ShowConsole() {
     consoleWindow_->ApplyGeometry();
     consoleWindow_->show();
     // The frame's size is known once the window is shown.
     consoleWindow_->ApplyGeometry();
     consoleWindow_->activateWindow();
-    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
 }
 
 }  // namespace ombrix::gui

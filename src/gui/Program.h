@@ -13,6 +13,7 @@
 #include "gui/FormView.h"
 #include "gui/QtUserInterface.h"
 #include "gui/SplashWindow.h"
+#include "view/Start.h"
 
 namespace ombrix::gui {
 
@@ -20,18 +21,13 @@ namespace ombrix::gui {
 // icon and the names.
 void SetUpApplication(QApplication& app);
 
-class Program {
+class Program : private view::StartWindows {
 public:
     Program(std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
 
-    // The start procedure: the splash window, painted at once, then the
-    // settings file. The console window follows when the splash is dismissed.
-    void Start();
-
-    // The files named on the command line, opened in the console window once
-    // it is shown (a refusal's message comes up over it).
-    std::vector<std::string> files;
+    // The start procedure (view::StartSequence).
+    void Start() { start_.Start(); }
 
     ViewHub hub;
     QtUserInterface ui{hub};
@@ -41,16 +37,25 @@ public:
     frmSplash splash;
 
     SplashWindow* splashWindow() { return splashWindow_.get(); }
-    frmConsole* console() { return console_.get(); }
+    frmConsole* console() { return start_.console(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.get(); }
     // True once the console window has closed (the program is ending).
     bool ended() const { return ended_; }
 
 private:
-    void OpenConsole();
+    void ShowSplash(frmSplash& model) override;
+    void MakeConsole(frmConsole& model) override;
+    void ShowConsole() override;
 
+    view::StartSequence start_{app, splash, hub, *store, *this};
+
+public:
+    // The files named on the command line, opened in the console window once
+    // it is shown (a refusal's message comes up over it).
+    std::vector<std::string>& files = start_.files;
+
+private:
     std::unique_ptr<SplashWindow> splashWindow_;
-    std::unique_ptr<frmConsole> console_;
     std::unique_ptr<ConsoleWindow> consoleWindow_;
     bool ended_ = false;
 };

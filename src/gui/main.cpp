@@ -17,15 +17,6 @@
 
 namespace {
 
-// For the start-up benchmark only (OMBRIX_BENCH_STARTUP=1): the splash is
-// dismissed as soon as the program waits for events, and after the console
-// window's first paint the program writes "painted" to its standard output
-// and ends, without the shutdown that saves the settings.
-bool BenchStartup() {
-    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> out;
     for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
@@ -77,7 +68,10 @@ int main(int argc, char** argv) {
     program.files = line.files;
     program.Start();
     ombrix::gui::FirstPaint firstPaint;
-    if (BenchStartup()) {
+    // The start-up benchmark: the splash is dismissed as soon as the program
+    // waits for events; after the console window's first paint the program
+    // writes "painted" to its standard output and ends.
+    if (ombrix::view::BenchStartup()) {
         QTimer::singleShot(0, qApp, [&] {
             program.hub.Route([&] { program.splash.Command1_Click(); });
             if (program.consoleWindow()) program.consoleWindow()->installEventFilter(&firstPaint);
