@@ -2,6 +2,7 @@
 // The running program: the one settings record, the splash window and, once
 // the splash is dismissed, the console window.
 #include <QApplication>
+#include <QSocketNotifier>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "gui/QtUserInterface.h"
 #include "gui/SplashWindow.h"
 #include "view/Start.h"
+#include "platform/posix/HandOverSocket.h"
+#include "view/HandOverInbox.h"
 
 namespace ombrix::gui {
 
@@ -28,6 +31,12 @@ public:
 
     // The start procedure (view::StartSequence).
     void Start() { start_.Start(); }
+
+    // At start, before any window: when another Ombrix runs on the same
+    // settings, hands it `files` and the launcher's `startupId` and gives
+    // true (this start then ends). Otherwise this program takes the
+    // hand-overs of later starts from now on.
+    bool HandOver(const std::vector<std::string>& files, const std::string& startupId);
 
     ViewHub hub;
     QtUserInterface ui{hub};
@@ -46,6 +55,16 @@ private:
     void ShowSplash(frmSplash& model) override;
     void MakeConsole(frmConsole& model) override;
     void ShowConsole() override;
+    void ConsoleReady() override;
+    // Takes what later starts send; opens their files once the console is
+    // open and no operation runs, and brings the window to the front.
+    void ServeHandOvers();
+    void DeliverHandOvers();
+    void BringToFront(const std::string& startupId);
+
+    HandOverSocket handOver_;
+    std::unique_ptr<QSocketNotifier> handOverNotifier_;
+    view::HandOverInbox inbox_;
 
     view::StartSequence start_{app, splash, hub, *store, *this};
 

@@ -29,6 +29,9 @@ public:
     virtual void MakeConsole(frmConsole& model) = 0;
     // Shows the loaded console window at its stored place and activates it.
     virtual void ShowConsole() = 0;
+    // The console window is shown and has the command line's files: the
+    // view may go on to what waited for it.
+    virtual void ConsoleReady() {}
 };
 
 class StartSequence {
@@ -63,6 +66,7 @@ private:
         hub_.RefreshAll();
         windows_.ShowConsole();
         if (!files.empty()) hub_.Route([this] { console_->OpenCommandLineFiles(files); });
+        windows_.ConsoleReady();
     }
 
     App& app_;

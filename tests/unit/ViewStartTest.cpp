@@ -33,6 +33,7 @@ struct StepRecorder : StartWindows {
         steps.push_back("show left " + std::to_string(console->geometry.left) + " file '" +
                         console->edit.txtFnameE.text() + "'");
     }
+    void ConsoleReady() override { steps.push_back("ready file '" + console->edit.txtFnameE.text() + "'"); }
     App& app;
     frmConsole* console = nullptr;
     std::vector<std::string> steps;
@@ -73,7 +74,8 @@ TEST(ViewStart, TheConsoleIsMadeThenLoadedThenShownAndOnlyThenGivenTheCommandLin
     s.splash.Command1_Click();
     ASSERT_NE(s.start.console(), nullptr);
     EXPECT_EQ(s.windows.steps, (std::vector<std::string>{"splash 'For Windows' settings unread", "make left 1000",
-                                                         "show left 2000 file 'C:\\old\\edit.omb'"}));
+                                                         "show left 2000 file 'C:\\old\\edit.omb'",
+                                                         "ready file 'C:\\games\\castle.omb'"}));
     EXPECT_EQ(s.start.console()->edit.txtFnameE.text(), "C:\\games\\castle.omb");
     s.start.EndConsole();
     EXPECT_EQ(s.start.console(), nullptr);
