@@ -80,16 +80,14 @@ int main(int argc, char** argv) {
     // window and ends.
     if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
+    // The start-up benchmark (see gui/FirstPaint.h): the moments of the
+    // splash's first paint, of the key that dismisses it and of the console
+    // window's first paint go to the standard output, and the program ends;
+    // in the "post" form it types that key itself (offscreen, where nothing
+    // else can).
+    const ombrix::view::Bench bench = ombrix::view::BenchStartup();
+    ombrix::gui::FirstPaint firstPaint(bench == ombrix::view::Bench::Post);
+    if (bench != ombrix::view::Bench::Off) qapp.installEventFilter(&firstPaint);
     program.Start();
-    ombrix::gui::FirstPaint firstPaint;
-    // The start-up benchmark: the splash is dismissed as soon as the program
-    // waits for events; after the console window's first paint the program
-    // writes "painted" to its standard output and ends.
-    if (ombrix::view::BenchStartup()) {
-        QTimer::singleShot(0, qApp, [&] {
-            program.hub.Route([&] { program.splash.Command1_Click(); });
-            if (program.consoleWindow()) program.consoleWindow()->installEventFilter(&firstPaint);
-        });
-    }
     return QApplication::exec();
 }

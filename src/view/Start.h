@@ -77,13 +77,19 @@ private:
     std::unique_ptr<frmConsole> console_;
 };
 
-// The start-up benchmark's switch (OMBRIX_BENCH_STARTUP=1): the splash is
-// dismissed as soon as it has painted, and once the console window has
-// painted the program says so and ends, without the shutdown that saves the
-// settings, so that every run starts alike.
-inline bool BenchStartup() {
+// The start-up benchmark's switch, OMBRIX_BENCH_STARTUP: with "1" the
+// program notes the moments of its first paints and ends once the console
+// window has painted, without the shutdown that saves the settings, so that
+// every run starts alike; with "post" (the Linux program offscreen) it also
+// types the key that dismisses the splash itself. Anything else: no
+// benchmark.
+enum class Bench { Off, On, Post };
+inline Bench BenchStartup() {
     const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    if (value == nullptr) return Bench::Off;
+    if (std::strcmp(value, "1") == 0) return Bench::On;
+    if (std::strcmp(value, "post") == 0) return Bench::Post;
+    return Bench::Off;
 }
 
 }  // namespace ombrix::view

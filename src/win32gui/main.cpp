@@ -94,7 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                    std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
     program.files = line.files;
     bool benchDone = false;
-    if (ombrix::view::BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.onSplashPainted = [&] {
             Mark("splash-painted");
             program.hub.Route([&] { program.splash.Command1_Click(); });
@@ -105,7 +105,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         };
     }
     program.Start();
-    if (ombrix::view::BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.RunUntil([&] { return benchDone; });
         ExitProcess(0);  // no shutdown: nothing is saved
     }

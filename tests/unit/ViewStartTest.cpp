@@ -3,6 +3,7 @@
 // loaded, shown and then given the command line's files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,25 @@ TEST(ViewStart, TheConsoleIsMadeThenLoadedThenShownAndOnlyThenGivenTheCommandLin
     s.start.EndConsole();
     EXPECT_EQ(s.start.console(), nullptr);
 }
+
+#ifndef _WIN32
+TEST(ViewStart, TheBenchmarkSwitchTakesOneOrPostAndNothingElse) {
+    struct Case {
+        const char* value;
+        Bench want;
+    } cases[] = {{nullptr, Bench::Off}, {"1", Bench::On}, {"post", Bench::Post}, {"0", Bench::Off},
+                 {"", Bench::Off},      {"yes", Bench::Off}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            ::setenv("OMBRIX_BENCH_STARTUP", c.value, 1);
+        else
+            ::unsetenv("OMBRIX_BENCH_STARTUP");
+        EXPECT_EQ(BenchStartup(), c.want);
+    }
+    ::unsetenv("OMBRIX_BENCH_STARTUP");
+}
+#endif
 
 }  // namespace
 }  // namespace ombrix::view
