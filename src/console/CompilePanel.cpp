@@ -114,7 +114,7 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, platform);
     const FileNameParts& parts = parts_;
 
-    ScriptBuilder b(platform.Dialect());
+    ScriptBuilder b(platform.Dialect(), std::move(scriptBuffer_));
     b.Preamble(parts, platform.CurrentFolder());
 
     b.Quoted(settings.CompilerPath);
@@ -122,8 +122,9 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
         // The folder is named by its short form; the name as listed is what
         // must be passable (the system has no short form of a name it cannot
         // hold, and the argument would be left empty).
-        b.Check(folder);
-        b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
+        const std::string shortName = platform.ShortPathName(folder);
+        if (shortName != folder) b.Check(folder);  // else the argument is checked as it goes in
+        b.Raw(" -Include ").QuotedArgument(shortName);
     }
     b.Raw(" ").Argument(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
@@ -144,7 +145,8 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
-    txtCmdline.SetText(b.text());
+    scriptBuffer_ = b.Take();
+    txtCmdline.ExchangeText(scriptBuffer_);
 }
 
 void CompilePanel::CompilePanelShown() { OfferEditorOption(optEditor, 1, 3); }

@@ -165,8 +165,9 @@ private:
 };
 
 // Alt+key, sent to `window`, reaches each usable control of `view` whose
-// access key is its own: a button clicks, a check box toggles, an option is
-// selected, a label focuses the control after it.
+// access key is its own, at once (with no wait for a timer): a button
+// clicks, a check box toggles, an option is selected, a label focuses the
+// control after it.
 void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std::string& windowName,
                                      ViewHub& hub) {
     Form& form = view.form();
@@ -189,16 +190,16 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
         switch (c->kind()) {
             case ControlKind::Button: {
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return counter.clicks[c->name()] == 1; }, 1000));
+                EXPECT_EQ(counter.clicks[c->name()], 1);
                 break;
             }
             case ControlKind::CheckBox: {
                 auto* box = static_cast<CheckBox*>(c);
                 const bool before = box->ticked();
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return box->ticked() != before; }, 1000));
+                EXPECT_NE(box->ticked(), before);
                 Key(window, QtKeyOf(key), Qt::AltModifier);  // and back
-                EXPECT_TRUE(QTest::qWaitFor([&] { return box->ticked() == before; }, 1000));
+                EXPECT_EQ(box->ticked(), before);
                 break;
             }
             case ControlKind::OptionButton: {
@@ -212,7 +213,7 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
                         }
                 }
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return option->selected(); }, 1000));
+                EXPECT_TRUE(option->selected());
                 break;
             }
             case ControlKind::Label: {
