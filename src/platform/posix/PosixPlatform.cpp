@@ -158,7 +158,7 @@ std::unique_ptr<Platform> MakeNativePlatform() { return std::make_unique<PosixPl
 PosixPlatform::PosixPlatform(Options options)
     : options_(std::move(options)),
 #ifdef __APPLE__
-      dialect_("open -t ")
+      dialect_("open -t ", -1)
 #else
       dialect_("xdg-open ")
 #endif
