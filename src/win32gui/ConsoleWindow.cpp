@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "view/Layout.h"
+#include "win32gui/Annotations.h"
 
 namespace ombrix::win32 {
 
@@ -80,7 +81,10 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(model_.tbsOptions.tabs[i].caption.c_str());
         SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        // A screen reader reads the tab's name without the blanks that pad it.
+        AnnotateName(tabs_, view::Trimmed(view::DrawnText(model_.tbsOptions.tabs[i].caption)), static_cast<int>(i) + 1);
     }
+    AnnotateName(status_, view::kStatusBarName);
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
@@ -127,6 +131,8 @@ ConsoleWindow::~ConsoleWindow() {
     hub_.SetWindow(&model_, nullptr);
     for (Panel* p : model_.panels()) hub_.SetWindow(p, nullptr);
     for (auto& p : panels_) p->view.reset();
+    ClearAnnotations(tabs_, static_cast<int>(model_.tbsOptions.tabs.size()));
+    ClearAnnotations(status_);
     if (hwnd_) DestroyWindow(hwnd_);
 }
 

@@ -63,6 +63,9 @@ public:
 inline constexpr int kFirstControlId = 1000;
 inline constexpr int kControlIdsPerForm = 200;
 inline constexpr int kFirstMenuId = 40001;
+// The id of the labels, of no size, that name a box or list without a label
+// of its own (IDC_STATIC: no control of the forms).
+inline constexpr int kNameLabelId = -1;
 
 // Switches that only tests set, read from the environment.
 namespace testhooks {
@@ -108,8 +111,14 @@ private:
         Control* control = nullptr;
         HWND hwnd = nullptr;
         HFONT font = nullptr;  // nullptr: the form font
+        // A box or list without a label of its own: the label, of no size,
+        // that names it for a screen reader, just before it in window order.
+        HWND nameLabel = nullptr;
+        std::string described;  // the description last given to the screen reader
     };
-    void Create(Item& item, int id);
+    // Makes the control's window; `before` is the control made just before.
+    void Create(Item& item, int id, const Control* before);
+    void CreateNameLabel(Item& item);
     void Draw(Item& item);
     void SetTip(const Item& item);
     void DrawShown();
