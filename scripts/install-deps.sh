@@ -6,7 +6,8 @@
 # xdg-open viewer, a terminal for the scripts, the fonts its windows are
 # laid out for), windows (cross compiler and Wine), windows-gui (X server,
 # window manager and input tools for driving the Windows program under
-# Wine), fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the terminal programs the script runs
+# Wine; the windows group also generates the Japanese, Chinese and Korean
+# locales, under which Wine runs with the double-byte code pages), fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the terminal programs the script runs
 # are tested with, and a window manager), all (everything).
 set -euo pipefail
 
@@ -15,7 +16,7 @@ group_packages() {
     build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
     gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
-    windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
+    windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation locales" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
@@ -60,3 +61,32 @@ if [ ${#missing[@]} -gt 0 ]; then
       echo "install-deps: could not give x-terminal-emulator back to $terminal_before" >&2
   fi
 fi
+
+# Wine takes its code pages from the Unix locale, which must be generated:
+# 932 (Japanese), 936 (Simplified Chinese), 949 (Korean), 950 (Traditional
+# Chinese).
+for g in "${groups[@]}"; do
+  [ "$g" = windows ] || continue
+  wanted=(ja_JP.UTF-8 zh_CN.UTF-8 ko_KR.UTF-8 zh_TW.UTF-8)
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+  lacking=()
+  for l in "${wanted[@]}"; do
+    key=$(tr 'A-Z' 'a-z' <<<"$l" | sed 's/utf-8/utf8/')
+    grep -qx "$key" <<<"$have" || lacking+=("$l")
+  done
+  [ ${#lacking[@]} -eq 0 ] && break
+  echo "Generating locales: ${lacking[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  exec 8>"${TMPDIR:-/tmp}/ombrix-locale-gen.lock"
+  command -v flock >/dev/null 2>&1 && flock -w 600 8 || true
+  for l in "${lacking[@]}"; do
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      $SUDO sed -i "s/^# *$l UTF-8/$l UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen >/dev/null
+  break
+done

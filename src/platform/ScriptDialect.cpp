@@ -21,20 +21,31 @@ struct ByteSet {
 };
 
 // `text` with every `special` character written twice (for `%`) or replaced
-// by `replacement` (for a single quote), inside `open` and `close`.
+// by `replacement` (for a single quote), inside `open` and `close`. Only a
+// character of its own counts, never the second byte of a long one.
 std::string Enclose(std::string_view open, const std::string& text, char special, std::string_view replacement,
-                    std::string_view close) {
+                    std::string_view close, const CodePage& encoding) {
     std::string out;
     out.reserve(open.size() + text.size() + close.size() + 8);
     out.append(open);
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(special, from)) != std::string::npos; from = at + 1) {
+    for (std::size_t at; (at = encoding.FirstOf(text, special, from)) != std::string::npos; from = at + 1) {
         out.append(text, from, at - from);
         out.append(replacement);
     }
     out.append(text, from, std::string::npos);
     out.append(close);
     return out;
+}
+
+// The first character of `text` that is a single byte in `set`, or npos.
+std::size_t FirstIn(const std::string& text, const ByteSet& set, const CodePage& encoding) {
+    if (!encoding.HasLongCharacters()) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (set(text[i])) return i;
+        return std::string::npos;
+    }
+    return encoding.Find(text, [&](std::size_t at, std::size_t size) { return size == 1 && set(text[at]); });
 }
 
 // Control characters, and the double quote.
@@ -53,33 +64,32 @@ constexpr ByteSet kShPlain{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 }  // namespace
 
-std::string BatchDialect::QuotePath(const std::string& path) const { return Enclose("\"", path, '%', "%%", "\""); }
+std::string BatchDialect::QuotePath(const std::string& path) const {
+    return Enclose("\"", path, '%', "%%", "\"", Encoding());
+}
 
 namespace {
 
 // A Windows program's argument parsing reads backslashes before a double
 // quote as escapes: doubling the trailing ones keeps them and ends the
-// argument at the closing quote.
-std::string DoubleTrailingBackslashes(const std::string& path) {
-    std::size_t n = 0;
-    while (n < path.size() && path[path.size() - 1 - n] == '\\') ++n;
-    return path + std::string(n, '\\');
+// argument at the closing quote. A character whose second byte is 0x5C is
+// no backslash, and is left as it is.
+std::string DoubleTrailingBackslashes(const std::string& path, const CodePage& encoding) {
+    return path + std::string(encoding.TrailingRun(path, '\\'), '\\');
 }
 
 }  // namespace
 
 std::string BatchDialect::QuoteArgument(const std::string& path) const {
-    return "\"" + DoubleTrailingBackslashes(path) + "\"";
+    return "\"" + DoubleTrailingBackslashes(path, Encoding()) + "\"";
 }
 
 std::string BatchDialect::QuoteScriptArgument(const std::string& path) const {
-    return QuotePath(DoubleTrailingBackslashes(path));
+    return QuotePath(DoubleTrailingBackslashes(path, Encoding()));
 }
 
 std::string BatchDialect::BareWord(const std::string& word) const {
-    for (char c : word)
-        if (kBatchNeedsQuotes(c)) return QuotePath(word);
-    return word;
+    return FirstIn(word, kBatchNeedsQuotes, Encoding()) == std::string::npos ? word : QuotePath(word);
 }
 
 std::string BatchDialect::ScriptCommandLine(const std::string& scriptPath) const {
@@ -94,12 +104,14 @@ std::string BatchDialect::ChangeFolder(const std::string& folder, const std::str
 char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // A double quote would end the quoting that keeps a name in one piece;
     // control characters (line ends above all) would split a script line.
-    for (char c : text)
-        if (kBatchUnsafe(c)) return c == '\0' ? '\x01' : c;
-    return '\0';
+    const std::size_t at = FirstIn(text, kBatchUnsafe, Encoding());
+    if (at == std::string::npos) return '\0';
+    return text[at] == '\0' ? '\x01' : text[at];
 }
 
-std::string ShDialect::QuotePath(const std::string& path) const { return Enclose("'", path, '\'', "'\\''", "'"); }
+std::string ShDialect::QuotePath(const std::string& path) const {
+    return Enclose("'", path, '\'', "'\\''", "'", Encoding());
+}
 
 std::string ShDialect::BareWord(const std::string& word) const {
     for (char c : word)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace ombrix {
 
 // How the end of a run reports one program's exit status: `what` names the
@@ -87,11 +89,24 @@ public:
     virtual char UnsafeCharacter(const std::string& text) const = 0;
 
     bool IsSafe(const std::string& text) const { return UnsafeCharacter(text) == '\0'; }
+
+    // How the bytes of a name make up its characters: every split, count,
+    // scan and quote of a name steps by them.
+    const CodePage& Encoding() const { return encoding_; }
+
+protected:
+    explicit ScriptDialect(CodePage encoding) : encoding_(encoding) {}
+
+private:
+    CodePage encoding_;
 };
 
 // Windows batch files run by the command interpreter.
 class BatchDialect final : public ScriptDialect {
 public:
+    // `encoding`: the system's 8-bit (ANSI) code page, in which the names
+    // are written.
+    explicit BatchDialect(CodePage encoding = {}) : ScriptDialect(encoding) {}
     char Separator() const override { return '\\'; }
     bool HasDrives() const override { return true; }
     std::string LineEnd() const override { return "\r\n"; }
@@ -119,7 +134,8 @@ public:
 // POSIX sh scripts.
 class ShDialect final : public ScriptDialect {
 public:
-    explicit ShDialect(std::string textViewer = "xdg-open ") : textViewer_(std::move(textViewer)) {}
+    explicit ShDialect(std::string textViewer = "xdg-open ")
+        : ScriptDialect(CodePage::Utf8()), textViewer_(std::move(textViewer)) {}
     char Separator() const override { return '/'; }
     bool HasDrives() const override { return false; }
     std::string LineEnd() const override { return "\n"; }
