@@ -54,7 +54,10 @@ void Program::OpenConsole() {
     console_->Form_Load(*store);
     hub.RefreshAll();
     consoleWindow_->Show();
-    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
+    if (!fileRefusal.empty())
+        hub.Route([this] { ui.Message(fileRefusal); });
+    else if (!files.empty())
+        hub.Route([this] { console_->OpenCommandLineFiles(files); });
 }
 
 bool Program::Dispatch(MSG& msg) {

@@ -123,7 +123,7 @@ protected:
     // document of that name.
     void RunEveryAction(const std::string& folder, const std::string& name) {
         SCOPED_TRACE(folder + name);
-        MakeFolder(folder);
+        if (!platform.IsFolderPresent(folder)) MakeFolder(folder);
         const std::string source = folder + name + ".omb";
         MakeFile(source, "! source\r\n");
 
