@@ -81,18 +81,9 @@ Result<std::string> IncomingName(const std::wstring& name) {
     const bool ascii = !shortForm.empty() &&
                        std::all_of(shortForm.begin(), shortForm.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
     if (ascii) return std::string(shortForm.begin(), shortForm.end());
-    // Shown as the code page writes it, with its stand-in characters.
-    std::string shown;
-    if (!name.empty()) {
-        const int n = ::WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0,
-                                            nullptr, nullptr);
-        if (n > 0) {
-            shown.assign(static_cast<std::size_t>(n), '\0');
-            ::WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), shown.data(), n, nullptr,
-                                  nullptr);
-        }
-    }
-    return Failure{NameOutsideCodePageMessage(shown, ::GetACP())};
+    // Shown as the code page writes it, "?" for each character it cannot
+    // write (no look-alike letters in their place).
+    return Failure{NameOutsideCodePageMessage(ansi, ::GetACP())};
 }
 
 }  // namespace ombrix
