@@ -44,11 +44,23 @@ public:
     // The size in bytes of the character that begins at byte `at` of `text`
     // (a lead byte at the end, or before a NUL, stands alone).
     std::size_t CharSize(std::string_view text, std::size_t at) const {
-        if (kind_ == Kind::SingleByte) return 1;
-        return LongCharSize(text, at);
+        switch (kind_) {
+            case Kind::SingleByte: return 1;
+            case Kind::DoubleByte:
+                return leads_[static_cast<unsigned char>(text[at])] && at + 1 < text.size() && text[at + 1] != '\0'
+                           ? 2
+                           : 1;
+            case Kind::Utf8: break;
+        }
+        return Utf8CharSize(text, at);
     }
+    // Whether a character begins at byte `at` of `text` (rather than the
+    // second byte of one).
+    bool IsCharStart(std::string_view text, std::size_t at) const;
     // How many characters `text` holds.
     std::size_t Characters(std::string_view text) const;
+    // Whether `text` holds more than `count` characters (counts no further).
+    bool HasMoreCharactersThan(std::string_view text, std::size_t count) const;
     // Where the ASCII character `c` last stands as a character of its own
     // (never as the second byte of another one); npos when nowhere.
     std::size_t LastOf(std::string_view text, char c) const;
@@ -78,7 +90,7 @@ public:
 
 private:
     enum class Kind { SingleByte, DoubleByte, Utf8 };
-    std::size_t LongCharSize(std::string_view text, std::size_t at) const;
+    std::size_t Utf8CharSize(std::string_view text, std::size_t at) const;
 
     Kind kind_ = Kind::SingleByte;
     unsigned number_ = 0;

@@ -38,14 +38,14 @@ std::string Enclose(std::string_view open, const std::string& text, char special
     return out;
 }
 
-// The first character of `text` that is a single byte in `set`, or npos.
+// The first character of `text` that is a single byte in `set`, or npos: the
+// bytes are looked at through the table, and only a byte found so is asked
+// whether it is a character of its own (in a double-byte code page it can be
+// the second byte of one).
 std::size_t FirstIn(const std::string& text, const ByteSet& set, const CodePage& encoding) {
-    if (!encoding.HasLongCharacters()) {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (set(text[i])) return i;
-        return std::string::npos;
-    }
-    return encoding.Find(text, [&](std::size_t at, std::size_t size) { return size == 1 && set(text[at]); });
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (set(text[i]) && encoding.IsCharStart(text, i)) return i;
+    return std::string::npos;
 }
 
 // Control characters, and the double quote.

@@ -36,7 +36,7 @@ Split SplitSteps(const std::string& text, const ScriptDialect& dialect) {
 bool IsLongBaseName(const std::string& baseName, const ScriptDialect& dialect) {
     // Characters, not bytes: a base name of five Japanese characters is
     // ten bytes and still short.
-    return dialect.Encoding().Characters(baseName) > 8;
+    return dialect.Encoding().HasMoreCharactersThan(baseName, 8);
 }
 
 FileNameParts SplitFileName(const std::string& text, const Platform& platform) {

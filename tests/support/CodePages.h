@@ -34,6 +34,7 @@ inline const std::string kSoft = kSo + kFu + kTo;    // ソフト
 namespace cp936 {
 inline const std::string kCheng = "\x81\x5c";  // 乗, second byte "\"
 inline const std::string kJing = "\x82\x5c";   // 俓, second byte "\"
+inline const std::string kZhongWen = "\xd6\xd0\xce\xc4";  // 中文: four bytes that are all lead bytes
 }  // namespace cp936
 namespace cp950 {
 inline const std::string kXu = "\xb3\x5c";    // 許, second byte "\"

@@ -65,6 +65,9 @@ TEST(SplitFileName, DoubleByteNamesSplitAtRealBackslashes) {
         {Cp932(), "C:\\" + kYo + "\\" + kHyo, "\\" + kYo + "\\", kHyo},  // no extension: ends in 0x5C
         {Cp932(), "C:\\" + kYo + ".d\\" + kSo + kSo + ".omb", "\\" + kYo + ".d\\", kSo + kSo},
         {Cp936(), "C:\\" + cp936::kCheng + "\\" + cp936::kJing + ".omb", "\\" + cp936::kCheng + "\\", cp936::kJing},
+        // Second bytes that are lead bytes too, before a second byte 0x5C.
+        {Cp936(), "C:\\" + cp936::kZhongWen + cp936::kCheng + "\\" + cp936::kZhongWen + cp936::kCheng + ".omb",
+         "\\" + cp936::kZhongWen + cp936::kCheng + "\\", cp936::kZhongWen + cp936::kCheng},
         {Cp950(), "C:\\" + cp950::kXu + "\\" + cp950::kGong + ".omb", "\\" + cp950::kXu + "\\", cp950::kGong},
         {Cp949(), "C:\\" + cp949::kHanGukEo + "\\" + cp949::kHanGukEo + ".omb", "\\" + cp949::kHanGukEo + "\\",
          cp949::kHanGukEo},

@@ -62,7 +62,7 @@ std::string FindOnPath(const std::string& program) {
         std::size_t end = all.find(':', start);
         if (end == std::string::npos) end = all.size();
         std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        if (dir.empty()) dir.push_back('.');  // (an assignment here trips a false -Wrestrict of GCC 12)
         std::string candidate = dir + "/" + program;
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
