@@ -54,10 +54,18 @@ private:
     bool scriptSafe_ = true;
     FileNameParts parts_;  // the file name as the last build split it
     std::string unsafeText_;
+    // The memory the next build of the script is made in (the script
+    // before the last build, given back by the box).
+    std::string scriptBuffer_;
 };
 
 // The message for a text editor that is not set or not found.
-std::string EditorNotFoundMessage(const std::string& editorPath);
+// The caption of the Edit panel's option that opens the file in the
+// desktop's text viewer, where the program starts no Notepad.
+inline constexpr const char* kTextViewerOption = "Desktop Text &Viewer";
+// The message for an editor location that names no present file; it names
+// the option that needs no editor.
+std::string EditorNotFoundMessage(const Platform& platform, const std::string& editorPath);
 
 // The Compile panel's "Modify" button: fills and shows the include-folder
 // list dialog, then rebuilds the Compile script whichever button closed it.

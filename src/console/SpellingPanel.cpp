@@ -145,7 +145,7 @@ void SpellingPanel::BuildExtractScript(const std::string& found) {
     const Settings& s = app_.settings;
     parts_ = SplitFileName(txtFnameS.text(), app_.platform);
     if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, app_.platform);
-    ScriptBuilder b(app_.platform.Dialect());
+    ScriptBuilder b(app_.platform.Dialect(), std::move(scriptBuffer_));
     b.Preamble(parts_, app_.platform.CurrentFolder());
 
     // The extractor runs in the source's folder and gets the base name.
@@ -172,7 +172,8 @@ void SpellingPanel::BuildExtractScript(const std::string& found) {
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
-    txtCmdlineS.SetText(b.text());
+    scriptBuffer_ = b.Take();
+    txtCmdlineS.ExchangeText(scriptBuffer_);
 }
 
 void SpellingPanel::SpellingPanelShown() {

@@ -125,6 +125,14 @@ public:
         text_ = text;
         if (onChange) onChange();
     }
+    // As SetText, for a text built anew in `text` each time: a changed text
+    // is exchanged for the box's own instead of copied, so that `text` then
+    // holds the text before (and its memory serves the next build).
+    void ExchangeText(std::string& text) {
+        if (text == text_) return;
+        text_.swap(text);
+        if (onChange) onChange();
+    }
     // Set and run the change operation even when the text stays the same.
     void SetTextAndNotify(const std::string& text) {
         text_ = text;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/AccessKeys.h"
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
@@ -148,6 +149,7 @@ QWidget* FormView::Create(Control& c) {
             auto& button = static_cast<Button&>(c);
             auto* push = new QPushButton(host_);
             connect(push, &QPushButton::clicked, this, [this, &button] { hub_.Route([&] { button.Click(); }); });
+            ClickAtOnceOnAccessKey(push);
             w = push;
             break;
         }
@@ -155,6 +157,7 @@ QWidget* FormView::Create(Control& c) {
             auto& box = static_cast<CheckBox&>(c);
             auto* check = new QCheckBox(host_);
             connect(check, &QCheckBox::clicked, this, [this, &box] { hub_.Route([&] { box.UserClick(); }); });
+            ClickAtOnceOnAccessKey(check);
             w = check;
             break;
         }
@@ -172,6 +175,7 @@ QWidget* FormView::Create(Control& c) {
                         [this, group](int index) { hub_.Route([&] { group->UserClick(index); }); });
             }
             qgroup->addButton(radio, option.index());
+            ClickAtOnceOnAccessKey(radio);
             w = radio;
             break;
         }

@@ -17,13 +17,15 @@
 
 namespace {
 
-// For the start-up benchmark only (OMBRIX_BENCH_STARTUP=1): the splash is
-// dismissed as soon as the program waits for events, and after the console
-// window's first paint the program writes "painted" to its standard output
-// and ends, without the shutdown that saves the settings.
-bool BenchStartup() {
+// For the start-up benchmark only: with OMBRIX_BENCH_STARTUP=1 the program
+// writes the moments of the splash's first paint, of the key that dismisses
+// it and of the console window's first paint to its standard output (see
+// gui/FirstPaint.h) and then ends; with OMBRIX_BENCH_STARTUP=post it types
+// that key itself (offscreen, where nothing else can).
+const char* BenchStartup() {
     const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    if (value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "post") == 0)) return value;
+    return nullptr;
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -65,23 +67,33 @@ bool AnswerWithoutWindow(int argc, char** argv, int& status) {
     return false;
 }
 
+// The id with which the desktop's launcher started this program, for the
+// running window to come to the front with when the files are handed over:
+// an activation token on Wayland, a start-up notification id on X11.
+std::string StartupId() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (int status = 0; AnswerWithoutWindow(argc, argv, status)) return status;
+    // Read before the window system takes it for this program's own windows.
+    const std::string startupId = StartupId();
     QApplication qapp(argc, argv);
     // The files: what is left once Qt has taken its own options.
     const ombrix::CommandLine line = ombrix::ParseCommandLine(Arguments(argc, argv));
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
+    // A later start on the same settings gives its files to the running
+    // window and ends.
+    if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
+    const char* bench = BenchStartup();
+    ombrix::gui::FirstPaint firstPaint(bench != nullptr && std::strcmp(bench, "post") == 0);
+    if (bench) qapp.installEventFilter(&firstPaint);
     program.Start();
-    ombrix::gui::FirstPaint firstPaint;
-    if (BenchStartup()) {
-        QTimer::singleShot(0, qApp, [&] {
-            program.hub.Route([&] { program.splash.Command1_Click(); });
-            if (program.consoleWindow()) program.consoleWindow()->installEventFilter(&firstPaint);
-        });
-    }
     return QApplication::exec();
 }

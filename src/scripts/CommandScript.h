@@ -2,6 +2,7 @@
 // What every command script shares: the file-name parts, the preamble lines,
 // short names and the script file with the way it is started.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -33,6 +34,13 @@ FileNameParts SplitFileName(const std::string& text, const Platform& platform);
 class ScriptBuilder {
 public:
     explicit ScriptBuilder(const ScriptDialect& dialect) : dialect_(dialect) {}
+    // Builds into `buffer` (emptied first), the text of an earlier build
+    // given back by Take(): a script rebuilt at every keystroke then grows
+    // in memory it already holds instead of being reallocated on its way to
+    // its full size each time.
+    ScriptBuilder(const ScriptDialect& dialect, std::string buffer) : dialect_(dialect), text_(std::move(buffer)) {
+        text_.clear();
+    }
 
     // Our own fixed text.
     ScriptBuilder& Raw(const std::string& text) {
@@ -88,6 +96,8 @@ public:
     }
 
     const std::string& text() const { return text_; }
+    // Gives the text away (the builder is empty afterwards).
+    std::string Take() { return std::move(text_); }
     // The first user text that holds a character this dialect cannot pass
     // (empty when all is well).
     const std::string& unsafeText() const { return unsafe_; }

@@ -165,8 +165,9 @@ private:
 };
 
 // Alt+key, sent to `window`, reaches each usable control of `view` whose
-// access key is its own: a button clicks, a check box toggles, an option is
-// selected, a label focuses the control after it.
+// access key is its own, at once (with no wait for a timer): a button
+// clicks, a check box toggles, an option is selected, a label focuses the
+// control after it.
 void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std::string& windowName,
                                      ViewHub& hub) {
     Form& form = view.form();
@@ -174,21 +175,31 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
     int reached = 0;
     for (Control* c : form.controls()) {
         const char key = AccessKey(c->caption);
-        if (!key || Duplicated(windowName, key) || !Usable(*c)) continue;
+        if (!key || Duplicated(windowName, key)) continue;
+        if (!Usable(*c)) {
+            // A greyed button's key clicks nothing.
+            if (c->kind() == ControlKind::Button && c->visible && !c->enabled && (!c->parent || Usable(*c->parent))) {
+                Key(window, QtKeyOf(key), Qt::AltModifier);
+                QTest::qWait(50);
+                EXPECT_EQ(counter.clicks[c->name()], 0) << form.name() << " " << c->name() << " is greyed";
+                ++reached;
+            }
+            continue;
+        }
         SCOPED_TRACE(form.name() + " " + c->name() + " Alt+" + std::string(1, key));
         switch (c->kind()) {
             case ControlKind::Button: {
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return counter.clicks[c->name()] == 1; }, 1000));
+                EXPECT_EQ(counter.clicks[c->name()], 1);
                 break;
             }
             case ControlKind::CheckBox: {
                 auto* box = static_cast<CheckBox*>(c);
                 const bool before = box->ticked();
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return box->ticked() != before; }, 1000));
+                EXPECT_NE(box->ticked(), before);
                 Key(window, QtKeyOf(key), Qt::AltModifier);  // and back
-                EXPECT_TRUE(QTest::qWaitFor([&] { return box->ticked() == before; }, 1000));
+                EXPECT_EQ(box->ticked(), before);
                 break;
             }
             case ControlKind::OptionButton: {
@@ -202,7 +213,7 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
                         }
                 }
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return option->selected(); }, 1000));
+                EXPECT_TRUE(option->selected());
                 break;
             }
             case ControlKind::Label: {

@@ -61,9 +61,10 @@ std::string FindOnPath(const std::string& program) {
     while (start <= all.size()) {
         std::size_t end = all.find(':', start);
         if (end == std::string::npos) end = all.size();
-        std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir.push_back('.');  // (an assignment here trips a false -Wrestrict of GCC 12)
-        std::string candidate = dir + "/" + program;
+        // (Built by appending: GCC 12 warns wrongly about "dir + '/' + program".)
+        std::string candidate = end > start ? all.substr(start, end - start) : std::string(".");
+        candidate += '/';
+        candidate += program;
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
