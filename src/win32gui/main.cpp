@@ -44,11 +44,6 @@
 
 namespace {
 
-bool BenchStartup() {
-    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 void Mark(const char* what) {
     FILETIME ft;
     GetSystemTimePreciseAsFileTime(&ft);
@@ -113,7 +108,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     program.files = line.files;
     program.fileRefusal = refusal;
     bool benchDone = false;
-    if (BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.onSplashPainted = [&] {
             Mark("splash-painted");
             program.hub.Route([&] { program.splash.Command1_Click(); });
@@ -124,7 +119,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         };
     }
     program.Start();
-    if (BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.RunUntil([&] { return benchDone; });
         ExitProcess(0);  // no shutdown: nothing is saved
     }
