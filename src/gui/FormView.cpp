@@ -269,6 +269,10 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
                 const QString text = ToQt(box.text());
                 if (line->text() != text) line->setText(text);
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+                // A box out of view gets its text when it comes into view:
+                // the command boxes are never shown, and their scripts are
+                // rebuilt at every keystroke (the actions read the model).
+                if (!c.visible) break;
                 Shown& shown = shown_[&c];
                 const int revision = edit->document()->revision();
                 if (revision == shown.revision && box.text() == shown.text) break;
