@@ -7,18 +7,28 @@
 // panel keeps its script in a box that is never shown). Interleaved rounds
 // of keystrokes on each; the ratio of each round's pair is kept.
 //
+// Then the access key: Alt+C (the Compile button's) against a mouse click
+// on the button, each timed until the compile script is handed to the
+// machine to start (which this benchmark's machine notes instead of
+// starting a terminal), interleaved.
+//
 //   ombrix_gui_bench [ROUNDS]     (on the display of QT_QPA_PLATFORM/DISPLAY)
 //
-// Prints "guikeystroke.ombrix.median_us", "guikeystroke.yardstick.median_us"
-// and "guikeystroke.ratio.min|median|max".
+// Prints "guikeystroke.ombrix.median_us", "guikeystroke.yardstick.median_us",
+// "guikeystroke.ratio.min|median|max", "accesskey.key.median_us",
+// "accesskey.click.median_us" and "accesskey.ratio.min|median|max".
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +48,18 @@ namespace {
 constexpr int kIncludes = 21;
 constexpr std::size_t kFolderLength = 4000;
 constexpr int kKeysPerRound = 10;
+
+// The real POSIX machine, except that a script handed to it to start is only
+// noted.
+class NotingPlatform : public PosixPlatform {
+public:
+    using PosixPlatform::PosixPlatform;
+    Status StartScript(const std::string&, WindowStyle, const std::string&) override {
+        ++started;
+        return {};
+    }
+    int started = 0;
+};
 
 void Pump() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -125,7 +147,9 @@ int main(int argc, char** argv) {
     options.terminal = "none";
     options.runFolder = root.str();
     options.userFolder = root.str() + "/config";
-    gui::Program program(std::make_unique<PosixPlatform>(options),
+    auto noting = std::make_unique<NotingPlatform>(options);
+    NotingPlatform& machine = *noting;
+    gui::Program program(std::move(noting),
                          std::make_unique<gui::QtGeometryStore>(QString::fromStdString(root.str() + "/store.ini")));
     program.Start();
     Pump();
@@ -176,6 +200,64 @@ int main(int argc, char** argv) {
         tYardstick.push_back(y);
         ratio.push_back(p / y);
     }
+    // Alt+C against a click on the Compile button: the time until the
+    // script is handed over. A message box on the way would wait for a user:
+    // it is closed and the benchmark fails, as it does when nothing comes.
+    auto* compileButton = qobject_cast<QPushButton*>(window->panelView(1).WidgetFor(&compile.btnCompile));
+    bool blocked = false;
+    auto untilStarted = [&](const std::function<void()>& act) {
+        const int before = machine.started;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            blocked = true;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* message = qobject_cast<QMessageBox*>(modal))
+                    std::fprintf(stderr, "message: %s\n", message->text().toLocal8Bit().constData());
+                modal->close();
+            }
+        });
+        guard.start(10000);
+        const auto start = std::chrono::steady_clock::now();
+        act();
+        while (machine.started == before && !blocked) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const auto end = std::chrono::steady_clock::now();
+        Pump();
+        return std::chrono::duration<double, std::micro>(end - start).count();
+    };
+    auto byKey = [&] { QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier); };
+    auto byClick = [&] { QTest::mouseClick(compileButton, Qt::LeftButton); };
+    if (!compileButton || compileButton->text() != QStringLiteral("&Compile")) {
+        std::fprintf(stderr, "the Compile button is not Alt+C\n");
+        return 1;
+    }
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window)) {
+        std::fprintf(stderr, "the console window did not become active\n");
+        return 1;
+    }
+    untilStarted(byKey);
+    untilStarted(byClick);
+    std::vector<double> tKey, tClick, keyRatio;
+    for (int i = 0; i < rounds && !blocked; ++i) {
+        double k, c;
+        if (i % 2 == 0) {
+            k = untilStarted(byKey);
+            c = untilStarted(byClick);
+        } else {
+            c = untilStarted(byClick);
+            k = untilStarted(byKey);
+        }
+        tKey.push_back(k);
+        tClick.push_back(c);
+        keyRatio.push_back(k / c);
+    }
+    if (blocked) {
+        std::fprintf(stderr, "the Compile action did not hand its script over\n");
+        return 1;
+    }
+
     const auto [rmin, rmax] = std::minmax_element(ratio.begin(), ratio.end());
     std::printf("guikeystroke.script_bytes %zu\n", scriptSize);
     std::printf("guikeystroke.ombrix.median_us %.1f\n", Median(tProgram));
@@ -183,5 +265,11 @@ int main(int argc, char** argv) {
     std::printf("guikeystroke.ratio.min %.3f\n", *rmin);
     std::printf("guikeystroke.ratio.median %.3f\n", Median(ratio));
     std::printf("guikeystroke.ratio.max %.3f\n", *rmax);
+    const auto [kmin, kmax] = std::minmax_element(keyRatio.begin(), keyRatio.end());
+    std::printf("accesskey.key.median_us %.1f\n", Median(tKey));
+    std::printf("accesskey.click.median_us %.1f\n", Median(tClick));
+    std::printf("accesskey.ratio.min %.3f\n", *kmin);
+    std::printf("accesskey.ratio.median %.3f\n", Median(keyRatio));
+    std::printf("accesskey.ratio.max %.3f\n", *kmax);
     return 0;
 }

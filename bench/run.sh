@@ -60,7 +60,7 @@ echo "   (splash: exec to the splash's first paint; console: the key that dismis
 "$build/ombrix_startup_bench" "$build/ombrix" "$build/ombrix_minimal_qt" "$runs" "$display" | tee "$out/startup.txt"
 
 echo
-echo "== a keystroke through the real Qt window (21 include folders of 4,000 characters) against a line edit =="
+echo "== a keystroke through the real Qt window (21 include folders of 4,000 characters) against a line edit; Alt+C against a click =="
 QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR="$out" "$build/ombrix_gui_bench" 40 2>/dev/null | tee "$out/gui.txt"
 
 echo
@@ -86,6 +86,9 @@ gui() { awk -v k="$1" '$1 == k { print $2 }' "$out/gui.txt"; }
 printf 'info  %-64s min %s / median %s / max %s\n' "Qt window keystroke / line edit, each round" \
   "$(gui guikeystroke.ratio.min)" "$(gui guikeystroke.ratio.median)" "$(gui guikeystroke.ratio.max)"
 check "Qt window keystroke / line edit (median of the rounds)" "$(gui guikeystroke.ratio.median)" 1.25 "x"
+printf 'info  %-64s min %s / median %s / max %s\n' "Alt+C / mouse click to the compile script started, each pair" \
+  "$(gui accesskey.ratio.min)" "$(gui accesskey.ratio.median)" "$(gui accesskey.ratio.max)"
+check "Alt+C / mouse click to the compile script started (median)" "$(gui accesskey.ratio.median)" 1.1 "x"
 
 # Medians from the benchmark output, in microseconds.
 declare -A keystroke=()
