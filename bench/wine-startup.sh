@@ -61,6 +61,9 @@ run_once() {  # exe
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.01
   done
+  # The pointer on the splash (both are near the middle of the screen), as
+  # the Windows GUI tests have it before they type.
+  xdotool mousemove 512 384
   for i in $(seq 30); do
     kill -0 "$pid" 2>/dev/null || break
     xdotool key x
