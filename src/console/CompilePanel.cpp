@@ -132,15 +132,24 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     if (chkFullsource.ticked()) b.Raw(" -Full");
     if (optCharset.IsSelected(1)) b.Raw(" -CharSet ISO");
     if (optCharset.IsSelected(2)) b.Raw(" -CharSet Mac");
-    b.Raw(" -List -Height 0").EndLine().KeepStatus("compiler");
+    b.Raw(" -List -Height 0").EndLine().KeepStatus("compiler").ReportStatus({"The compiler", "compiler"});
 
-    if (optEditor.IsSelected(1))
+    // The listing, opened when the compiler made one.
+    const bool useEditor = optEditor.IsSelected(1);
+    const std::string listing = parts.ScriptBaseName + ".lis";
+    const OpenedFile opened{
+        ArgumentWord(platform.Dialect(), listing), "The compiler made no listing " + listing + ".",
+        "The desktop has no program that opens " + listing +
+            ". Please set your text editor in Settings > Other Programs and select \"Use my text Editor\".",
+        {"The viewer", "viewer", true}, !useEditor || IsDesktopOpener(platform.Dialect(), settings.EditorPath)};
+    b.OpenFile(opened);
+    if (useEditor)
         b.Quoted(settings.EditorPath).Raw(" ");
     else
         b.Raw(platform.Dialect().TextViewer());
-    b.Argument(parts.ScriptBaseName + ".lis").EndLine().KeepStatus("viewer");
+    b.Argument(listing).OpenFileEnd(opened);
 
-    b.RunEnd({{"The compiler", "compiler"}, {"The viewer", "viewer", true}});
+    b.RunEnd({});
     b.Raw("exit").EndLine();
 
     scriptSafe_ = b.safe();

@@ -171,14 +171,48 @@ std::string ShDialect::ChangeFolder(const std::string& folder, const std::string
 
 std::string ShDialect::KeepStatus(const std::string& name) const { return "ombrix_" + name + "=$?\n"; }
 
+namespace {
+
+// The line that says how a kept status came out.
+std::string StatusLine(const ShDialect& sh, const StatusReport& r) {
+    const std::string status = "\"$ombrix_" + r.name + "\"";
+    return std::string(r.onlyWhenFailed ? "[ " + status + " = 0 ] || " : "") +
+           "printf '%s finished with exit status %s.\\n' " + sh.QuotePath(r.what) + " " + status + "\n";
+}
+
+}  // namespace
+
 std::string ShDialect::RunEnd(const std::vector<StatusReport>& reports) const {
-    std::string out = "echo\n";
-    for (const auto& r : reports) {
-        const std::string status = "\"$ombrix_" + r.name + "\"";
-        if (r.onlyWhenFailed) out += "[ " + status + " = 0 ] || ";
-        out += "printf '%s finished with exit status %s.\\n' " + QuotePath(r.what) + " " + status + "\n";
-    }
+    std::string out = reports.empty() ? "" : "echo\n";
+    for (const auto& r : reports) out += StatusLine(*this, r);
     return out + WaitForEnter() + "\n";
+}
+
+std::string ShDialect::ReportStatus(const StatusReport& report) const { return "echo\n" + StatusLine(*this, report); }
+
+std::string ShDialect::OpenFileBefore(const OpenedFile& file) const {
+    return "if [ -f " + file.word + " ]; then\n  " + (file.desktopViewer ? "( nohup " : "");
+}
+
+std::string ShDialect::OpenFileAfter(const OpenedFile& file) const {
+    std::string out;
+    const std::string status = "\"$ombrix_" + file.report.name + "\"";
+    if (file.desktopViewer) {
+        // Said from the background as soon as the opener ends; the window
+        // waits a moment for it, so that a quick answer comes before the
+        // request for Enter.
+        out += " </dev/null >/dev/null 2>&1; ombrix_" + file.report.name + "=$?; ";
+        if (noProgramStatus_ >= 0)
+            out += "if [ " + status + " = " + std::to_string(noProgramStatus_) + " ]; then printf '%s\\n' " +
+                   QuotePath(file.noProgram) + "; el";
+        out += "if [ " + status + " != 0 ]; then printf '%s finished with exit status %s.\\n' " +
+               QuotePath(file.report.what) + " " + status + "; fi ) &\n";
+        out += "  ombrix_wait=0; while kill -0 \"$!\" 2>/dev/null && [ \"$ombrix_wait\" -lt 20 ]; do sleep 0.1; "
+               "ombrix_wait=$((ombrix_wait + 1)); done\n";
+    } else {
+        out += "\n  ombrix_" + file.report.name + "=$?\n  " + StatusLine(*this, file.report);
+    }
+    return out + "else\n  printf '%s\\n' " + QuotePath(file.missing) + "\nfi\n";
 }
 
 std::string ShDialect::WaitForEnter() const {

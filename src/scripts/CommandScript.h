@@ -89,6 +89,21 @@ public:
         text_ += dialect_.RunEnd(reports);
         return *this;
     }
+    // Says a kept status at once, where the dialect does.
+    ScriptBuilder& ReportStatus(const StatusReport& report) {
+        text_ += dialect_.ReportStatus(report);
+        return *this;
+    }
+    // Around the line that opens `file`: OpenFile before it, OpenFileEnd in
+    // place of its EndLine.
+    ScriptBuilder& OpenFile(const OpenedFile& file) {
+        text_ += dialect_.OpenFileBefore(file);
+        return *this;
+    }
+    ScriptBuilder& OpenFileEnd(const OpenedFile& file) {
+        text_ += dialect_.OpenFileAfter(file);
+        return *this;
+    }
 
     const std::string& text() const { return text_; }
     // Gives the text away (the builder is empty afterwards).
@@ -116,6 +131,15 @@ private:
     std::string unsafe_;
     bool hasUnsafe_ = false;
 };
+
+// A file name as ScriptBuilder::Argument writes it.
+inline std::string ArgumentWord(const ScriptDialect& dialect, const std::string& name) {
+    return dialect.BareWord(!name.empty() && name[0] == '-' ? dialect.NotASwitch(name) : name);
+}
+
+// Whether `program` is the desktop's opener that TextViewer() starts
+// (xdg-open, wherever it lies).
+bool IsDesktopOpener(const ScriptDialect& dialect, const std::string& program);
 
 // The preamble lines alone.
 std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect,
