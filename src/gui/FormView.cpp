@@ -24,6 +24,7 @@
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "view/Layout.h"
 
 namespace ombrix::gui {
 
@@ -51,20 +52,6 @@ void ShowFocusMark(QWidget* window, const QEvent* event) {
         window->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-// --- hub ---------------------------------------------------------------------
-
-void ViewHub::SetWindow(const Form* form, QWidget* window) {
-    if (window)
-        windows_[form] = window;
-    else
-        windows_.erase(form);
-}
-
-QWidget* ViewHub::WindowOf(const Form* form) const {
-    auto it = windows_.find(form);
-    return it == windows_.end() ? nullptr : it->second.data();
-}
-
 // --- form view ---------------------------------------------------------------
 
 namespace {
@@ -89,16 +76,9 @@ QWidget* FormView::WidgetFor(const Control* control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-QSize FormView::FormSizeOf(const Form& form, const Twips& t) {
-    if (form.clientRect.width > 0 && form.clientRect.height > 0)
-        return QSize(t.X(form.clientRect.width), t.Y(form.clientRect.height));
-    int right = 0, bottom = 0;
-    for (const Control* c : form.controls()) {
-        if (c->parent) continue;
-        right = std::max(right, c->rect.left + c->rect.width);
-        bottom = std::max(bottom, c->rect.top + c->rect.height);
-    }
-    return QSize(t.X(right + 120), t.Y(bottom + 120));
+QSize FormView::FormSize() const {
+    const view::PixelSize size = view::FormSize(form_, hub_.twips);
+    return QSize(size.width, size.height);
 }
 
 void FormView::Build() {

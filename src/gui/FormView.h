@@ -40,17 +40,11 @@ view::PixelRect FromQt(const QRect& r);
 
 using Refreshable = view::Refreshable;
 
-class ViewHub : public view::Hub {
+// A window that is deleted is forgotten at once (QPointer).
+class ViewHub : public view::Hub, public view::WindowMap<QPointer<QWidget>> {
 public:
-    // The window that shows a form (for dialogs' owners).
-    void SetWindow(const Form* form, QWidget* window);
-    QWidget* WindowOf(const Form* form) const;
-
     Twips twips;
     const Platform* platform = nullptr;  // for folder trees
-
-private:
-    std::map<const Form*, QPointer<QWidget>> windows_;
 };
 
 class FormView : public QObject, public Refreshable {
@@ -64,8 +58,7 @@ public:
     QWidget* host() const { return host_; }
     QWidget* WidgetFor(const Control* control) const;
     // The form's size in pixels: its client rect, or what its controls cover.
-    QSize FormSize() const { return FormSizeOf(form_, hub_.twips); }
-    static QSize FormSizeOf(const Form& form, const Twips& twips);
+    QSize FormSize() const;
     // Captions of visible controls that their rect cuts off (names).
     std::vector<std::string> CutCaptions() const;
 
