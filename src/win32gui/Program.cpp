@@ -14,7 +14,12 @@ view::Twips ScreenTwips() {
 }
 
 Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
-    : fonts(static_cast<int>(ScreenTwips().dpiY)), platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
+    : fonts(static_cast<int>(ScreenTwips().dpiY)),
+      platform(std::move(p)),
+      store(std::move(s)),
+      app(*platform, ui),
+      handOver_(instance),
+      inbox_(platform->Dialect()) {
     hub.twips = ScreenTwips();
     hub.platform = platform.get();
     hub.fonts = &fonts;
@@ -23,6 +28,39 @@ Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_pt
     RegisterClasses(instance, pictures.bigIcon, pictures.smallIcon);
     ui.runUntil = [this](const std::function<bool()>& done) { RunUntil(done); };
     splash.onDismiss = [this] { OpenConsole(); };
+    // A program that is closing opens nothing more: the later start then
+    // runs on its own.
+    handOver_.ours = [this](std::string_view message) { return !ended() && inbox_.Accepts(message); };
+    handOver_.take = [this](std::string message) {
+        inbox_.Receive(message);
+        handOver_.PostDeliver();
+    };
+    handOver_.deliver = [this] { DeliverHandOvers(); };
+    hub.onIdle = [this] {
+        if (inbox_.Waiting() && console_) handOver_.PostDeliver();
+    };
+}
+
+bool Program::HandOver(const std::vector<std::string>& names) { return app.HandOver(names, {}, handOver_); }
+
+void Program::DeliverHandOvers() {
+    if (ended()) return;
+    // On the splash window, or while a message box or dialog is open, the
+    // files wait; the window the user is to answer comes to the front.
+    if (!console_ || hub.Busy()) {
+        if (inbox_.Waiting()) BringToFront();
+        return;
+    }
+    if (inbox_.Deliver(*console_, hub)) BringToFront();
+}
+
+void Program::BringToFront() {
+    HWND window = ui.mainWindow;
+    if (!window || !IsWindow(window)) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // A message box or dialog over the window comes first.
+    HWND popup = GetLastActivePopup(window);
+    SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : window);
 }
 
 Program::~Program() {
@@ -55,6 +93,8 @@ void Program::OpenConsole() {
     hub.RefreshAll();
     consoleWindow_->Show();
     if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
+    // Files that later starts handed over while the splash was up.
+    if (inbox_.Waiting()) handOver_.PostDeliver();
 }
 
 bool Program::Dispatch(MSG& msg) {

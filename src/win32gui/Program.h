@@ -11,7 +11,9 @@
 #include "console/Splash.h"
 #include "console/Console.h"
 #include "win32gui/ConsoleWindow.h"
+#include "view/HandOverInbox.h"
 #include "win32gui/FormView.h"
+#include "win32gui/HandOver.h"
 #include "win32gui/SplashWindow.h"
 #include "win32gui/UserInterface.h"
 
@@ -24,6 +26,11 @@ class Program {
 public:
     Program(HINSTANCE instance, std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
+
+    // At start, before any window: when another Ombrix runs on the same
+    // settings, hands it `files` and gives true (this start then ends).
+    // Otherwise this program takes the hand-overs of later starts from now on.
+    bool HandOver(const std::vector<std::string>& files);
 
     // The start procedure: the splash window, painted at once, then the
     // settings file. The console window follows when the splash is dismissed.
@@ -61,9 +68,15 @@ public:
 
 private:
     void OpenConsole();
+    // Opens what later starts handed over once the console is open and no
+    // operation runs, and brings the window to the front.
+    void DeliverHandOvers();
+    void BringToFront();
     bool Dispatch(MSG& msg);
     void WatchFirstPaints();
 
+    WindowHandOver handOver_;
+    view::HandOverInbox inbox_;
     std::unique_ptr<SplashWindow> splashWindow_;
     std::unique_ptr<frmConsole> console_;
     std::unique_ptr<ConsoleWindow> consoleWindow_;
