@@ -1,10 +1,13 @@
 #pragma once
 // What the core benchmarks share: a fake machine that keeps no record of its
 // short-name lookups and a console window filled the way start-up fills it.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "FakePlatform.h"
 #include "MemoryStore.h"
@@ -17,14 +20,43 @@ namespace ombrix::bench {
 // The fake machine of the tests remembers every short-name query so that a
 // test can read them back; over millions of iterations that list would grow
 // without bound and its growth would be timed. This one forgets each query.
+// Once Index() has run, it answers short-name queries of full paths from a
+// hash table made then, as a file system's name cache would, instead of
+// searching its ordered maps (where 21 folders of 4,000 characters that
+// differ only at the end cost a comparison of all of them at every step).
 class QuietFake : public test::FakePlatform {
 public:
     using FakePlatform::FakePlatform;
     std::string ShortPathName(const std::string& path) const override {
+        if (indexed_) {
+            const auto it = index_.find(path);
+            return it == index_.end() ? std::string() : it->second;
+        }
         std::string shortName = FakePlatform::ShortPathName(path);
         shortNameQueries.clear();
         return shortName;
     }
+    // The answers for the machine's files and folders as they are now.
+    void Index() {
+        index_.clear();
+        for (const auto& entry : shortNames) index_.emplace(entry.first, FakePlatform::ShortPathName(entry.first));
+        for (const auto& entry : files) index_.emplace(entry.first, FakePlatform::ShortPathName(entry.first));
+        for (const auto& path : folders) index_.emplace(path, FakePlatform::ShortPathName(path));
+        shortNameQueries.clear();
+        indexed_ = true;
+    }
+
+private:
+    // Hashes a path's length and its last 64 characters (where paths of one
+    // folder differ); the table compares whole paths.
+    struct TailHash {
+        std::size_t operator()(const std::string& path) const {
+            const std::size_t tail = std::min<std::size_t>(path.size(), 64);
+            return std::hash<std::string_view>{}(std::string_view(path).substr(path.size() - tail)) ^ path.size();
+        }
+    };
+    std::unordered_map<std::string, std::string, TailHash> index_;
+    bool indexed_ = false;
 };
 
 // A base name of `length` characters, all letters.
@@ -57,6 +89,7 @@ struct ConsoleBench {
             platform.folders.insert(folder);
             if (!posix) platform.shortNames[folder] = Path("lib", "INCL~" + std::to_string(i));
         }
+        platform.Index();
         console = std::make_unique<frmConsole>(app);
         console->Form_Load(store);
     }

@@ -17,13 +17,15 @@
 
 namespace {
 
-// For the start-up benchmark only (OMBRIX_BENCH_STARTUP=1): the splash is
-// dismissed as soon as the program waits for events, and after the console
-// window's first paint the program writes "painted" to its standard output
-// and ends, without the shutdown that saves the settings.
-bool BenchStartup() {
+// For the start-up benchmark only: with OMBRIX_BENCH_STARTUP=1 the program
+// writes the moments of the splash's first paint, of the key that dismisses
+// it and of the console window's first paint to its standard output (see
+// gui/FirstPaint.h) and then ends; with OMBRIX_BENCH_STARTUP=post it types
+// that key itself (offscreen, where nothing else can).
+const char* BenchStartup() {
     const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    if (value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "post") == 0)) return value;
+    return nullptr;
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -89,13 +91,9 @@ int main(int argc, char** argv) {
     // window and ends.
     if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
+    const char* bench = BenchStartup();
+    ombrix::gui::FirstPaint firstPaint(bench != nullptr && std::strcmp(bench, "post") == 0);
+    if (bench) qapp.installEventFilter(&firstPaint);
     program.Start();
-    ombrix::gui::FirstPaint firstPaint;
-    if (BenchStartup()) {
-        QTimer::singleShot(0, qApp, [&] {
-            program.hub.Route([&] { program.splash.Command1_Click(); });
-            if (program.consoleWindow()) program.consoleWindow()->installEventFilter(&firstPaint);
-        });
-    }
     return QApplication::exec();
 }

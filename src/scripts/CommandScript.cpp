@@ -125,3 +125,13 @@ Status RunCommandScript(Platform& platform, const std::string& script, const std
 }
 
 }  // namespace ombrix
+
+namespace ombrix {
+
+bool IsDesktopOpener(const ScriptDialect& dialect, const std::string& program) {
+    const std::string viewer = dialect.TextViewer().substr(0, dialect.TextViewer().find(' '));
+    const std::size_t slash = program.rfind(dialect.Separator());
+    return !viewer.empty() && program.substr(slash == std::string::npos ? 0 : slash + 1) == viewer;
+}
+
+}  // namespace ombrix
