@@ -27,7 +27,6 @@ Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_pt
     hub.instance = instance;
     RegisterClasses(instance, pictures.bigIcon, pictures.smallIcon);
     ui.runUntil = [this](const std::function<bool()>& done) { RunUntil(done); };
-    splash.onDismiss = [this] { OpenConsole(); };
     // A program that is closing opens nothing more: the later start then
     // runs on its own.
     handOver_.ours = [this](std::string_view message) { return !ended() && inbox_.Accepts(message); };
@@ -37,7 +36,7 @@ Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_pt
     };
     handOver_.deliver = [this] { DeliverHandOvers(); };
     hub.onIdle = [this] {
-        if (inbox_.Waiting() && console_) handOver_.PostDeliver();
+        if (inbox_.Waiting() && start_.console()) handOver_.PostDeliver();
     };
 }
 
@@ -47,11 +46,11 @@ void Program::DeliverHandOvers() {
     if (ended()) return;
     // On the splash window, or while a message box or dialog is open, the
     // files wait; the window the user is to answer comes to the front.
-    if (!console_ || hub.Busy()) {
+    if (!start_.console() || hub.Busy()) {
         if (inbox_.Waiting()) BringToFront();
         return;
     }
-    if (inbox_.Deliver(*console_, hub)) BringToFront();
+    if (inbox_.Deliver(*start_.console(), hub)) BringToFront();
 }
 
 void Program::BringToFront() {
@@ -65,34 +64,31 @@ void Program::BringToFront() {
 
 Program::~Program() {
     consoleWindow_.reset();
-    console_.reset();
+    start_.EndConsole();
     splashWindow_.reset();
 }
 
-void Program::Start() {
-    Main(app, splash, [this](frmSplash& model) {
-        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
-        ui.mainWindow = splashWindow_->hwnd();
-        hub.RefreshAll();
-        ShowWindow(splashWindow_->hwnd(), SW_SHOW);
-        SetForegroundWindow(splashWindow_->hwnd());
-        // Painted at once: the window and every control in it.
-        UpdateWindow(splashWindow_->hwnd());
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
-    });
+void Program::ShowSplash(frmSplash& model) {
+    splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+    ui.mainWindow = splashWindow_->hwnd();
     hub.RefreshAll();
+    ShowWindow(splashWindow_->hwnd(), SW_SHOW);
+    SetForegroundWindow(splashWindow_->hwnd());
+    // Painted at once: the window and every control in it.
+    UpdateWindow(splashWindow_->hwnd());
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-void Program::OpenConsole() {
-    console_ = std::make_unique<frmConsole>(app);
-    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+void Program::MakeConsole(frmConsole& model) {
+    consoleWindow_ = std::make_unique<ConsoleWindow>(model, hub, *store);
     ui.mainWindow = consoleWindow_->hwnd();
     consoleWindow_->onClosed = [this] { ended_ = true; };
-    console_->Form_Load(*store);
-    hub.RefreshAll();
-    consoleWindow_->Show();
-    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
+}
+
+void Program::ShowConsole() { consoleWindow_->Show(); }
+
+void Program::ConsoleReady() {
     // Files that later starts handed over while the splash was up.
     if (inbox_.Waiting()) handOver_.PostDeliver();
 }
