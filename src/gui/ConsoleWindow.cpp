@@ -94,6 +94,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     tabs_->setObjectName(QStringLiteral("tbsOptions"));
     tabs_->setGeometry(t.X(90), t.Y(90), clientSize.width() - t.X(180), clientSize.height() - t.Y(150));
     tabs_->setFocusPolicy(Qt::TabFocus);
+    tabs_->setAccessibleName(QString::fromLatin1(view::kTabStripName));
     for (const Tab& tab : model_.tbsOptions.tabs) {
         const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
         tabs_->setTabToolTip(i, ToQt(tab.toolTip));
