@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "view/Layout.h"
 #include "win32gui/Annotations.h"
 #include "win32gui/resource.h"
 
@@ -113,18 +114,6 @@ void Pictures::Draw(HDC dc, const RECT& r, const std::string& image) const {
             DestroyIcon(icon);
         }
     }
-}
-
-void Hub::SetWindow(const Form* form, HWND window) {
-    if (window)
-        windows_[form] = window;
-    else
-        windows_.erase(form);
-}
-
-HWND Hub::WindowOf(const Form* form) const {
-    auto it = windows_.find(form);
-    return it == windows_.end() ? nullptr : it->second;
 }
 
 // --- form view ---------------------------------------------------------------
@@ -337,16 +326,8 @@ void FormView::SetFont(const Control* control, HFONT font) {
 }
 
 SIZE FormView::FormSize() const {
-    const view::Twips& t = hub_.twips;
-    if (form_.clientRect.width > 0 && form_.clientRect.height > 0)
-        return {t.X(form_.clientRect.width), t.Y(form_.clientRect.height)};
-    int right = 0, bottom = 0;
-    for (const Control* c : form_.controls()) {
-        if (c->parent) continue;
-        right = std::max(right, c->rect.left + c->rect.width);
-        bottom = std::max(bottom, c->rect.top + c->rect.height);
-    }
-    return {t.X(right + 120), t.Y(bottom + 120)};
+    const view::PixelSize size = view::FormSize(form_, hub_.twips);
+    return {size.width, size.height};
 }
 
 int FormView::DefaultId() const {

@@ -44,7 +44,7 @@ struct Pictures {
     void Draw(HDC dc, const RECT& r, const std::string& image) const;
 };
 
-class Hub : public view::Hub {
+class Hub : public view::Hub, public view::WindowMap<HWND> {
 public:
     view::Twips twips;
     const Platform* platform = nullptr;  // for folder trees
@@ -55,12 +55,6 @@ public:
     // report meanwhile (a radio button "clicked" by taking the focus) is no
     // user input.
     int quiet = 0;
-    // The window that shows a form (for dialogs' owners).
-    void SetWindow(const Form* form, HWND window);
-    HWND WindowOf(const Form* form) const;
-
-private:
-    std::map<const Form*, HWND> windows_;
 };
 
 // The id of the first control of a form view; menu ids lie far above every
