@@ -19,6 +19,8 @@
 #              Windows program under Wine
 #   fuzz       clang with libFuzzer
 #   bench      benchmark tools
+#   accessibility  the accessibility bus and its Python client, for the test
+#              that reads the Linux program as a screen reader does
 #   terminals  the terminal programs the script runs are tested with, and a
 #              window manager
 #   all        everything
@@ -37,6 +39,7 @@ group_packages() {
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
+    accessibility) echo "dbus at-spi2-core python3-pyatspi" ;;
     terminals) echo "xvfb xauth openbox xdotool x11-utils xterm xfce4-terminal konsole kitty terminology sakura" ;;
     *) echo "unknown group $1" >&2; exit 2 ;;
   esac
@@ -44,7 +47,7 @@ group_packages() {
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(toolchain qt desktop build gui package windows windows-gui fuzz bench terminals); fi
+if [ "${groups[0]}" = all ]; then groups=(toolchain qt desktop build gui package windows windows-gui fuzz bench accessibility terminals); fi
 
 missing=()
 for g in "${groups[@]}"; do

@@ -54,8 +54,10 @@ std::string AccessibleName(const Form& form, const Control& control);
 std::string AccessibleDescription(const Control& control);
 // A text without the blanks at its ends ("  Edit  " is "Edit").
 std::string Trimmed(const std::string& text);
-// The name of the console window's status bar, for a screen reader.
+// The names of the console window's status bar and of its tab strip as a
+// whole, for a screen reader.
 inline constexpr const char* kStatusBarName = "Status bar";
+inline constexpr const char* kTabStripName = "Panels";
 // The option buttons that take a tab stop: one per group, its selected
 // option when that can be used, else its first usable one.
 std::set<const Control*> OptionTabStops(const Form& form);

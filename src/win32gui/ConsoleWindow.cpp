@@ -86,6 +86,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         AnnotateName(tabs_, view::Trimmed(view::DrawnText(model_.tbsOptions.tabs[i].caption)), static_cast<int>(i) + 1);
     }
     AnnotateName(status_, view::kStatusBarName);
+    AnnotateName(tabs_, view::kTabStripName);
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
