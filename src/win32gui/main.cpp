@@ -106,8 +106,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ombrix::win32::Program program(instance, ombrix::MakeNativePlatform(),
                                    std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
     // A later start on the same settings gives its files to the running
-    // window and ends.
-    if (program.HandOver(line.files)) return 0;
+    // window and ends; one with a name it cannot use says so itself.
+    if (refusal.empty() && program.HandOver(line.files)) return 0;
     program.files = line.files;
     program.fileRefusal = refusal;
     bool benchDone = false;
