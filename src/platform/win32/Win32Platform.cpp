@@ -397,6 +397,19 @@ Result<bool> Win32Platform::HoldLock(const std::string& path) {
     return true;
 }
 
+std::uint64_t Win32Platform::ProcessId() const { return ::GetCurrentProcessId(); }
+
+bool Win32Platform::IsProcessRunning(std::uint64_t id) const {
+    if (id == 0 || id > 0xFFFFFFFFu) return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    // No such process; any other failure (a process of another user) means
+    // that it runs.
+    if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 Status Win32Platform::RemoveFile(const std::string& path) {
     if (!::DeleteFileA(path.c_str())) return Describe("Cannot delete", path, ::GetLastError());
     return {};
