@@ -34,13 +34,33 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(FILES ${CMAKE_SOURCE_DIR}/src/gui/pictures/icon.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME org.ombrix.Ombrix.svg)
+  # The same icon drawn at the theme's fixed sizes (src/gui draws them).
+  if(TARGET ombrix_hicolor_icons)
+    install(DIRECTORY ${OMBRIX_HICOLOR_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  endif()
+
+  # The manual page and the package's copyright and change log, compressed
+  # as Debian keeps them.
+  set(OMBRIX_MANUAL_DATE "December 2026")
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/ombrix.1.in ${CMAKE_BINARY_DIR}/packaging/ombrix.1 @ONLY)
+  set(OMBRIX_PACKAGE_FILES ${CMAKE_BINARY_DIR}/packaging/ombrix.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(
+    OUTPUT ${OMBRIX_PACKAGE_FILES}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${CMAKE_BINARY_DIR}/packaging/
+    COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/ombrix.1 ${CMAKE_BINARY_DIR}/packaging/changelog
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/ombrix.1 ${CMAKE_SOURCE_DIR}/packaging/debian/changelog
+    COMMENT "Compressing the manual page and the change log")
+  add_custom_target(ombrix_package_files ALL DEPENDS ${OMBRIX_PACKAGE_FILES})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/ombrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME ombrix)
 set(CPACK_PACKAGE_VENDOR "The Ombrix developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "The Ombril Design Environment")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design environment for Ombril interactive fiction")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Ombrix developers <ombrix@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Ombrix developers <developers@ombrix.org>")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
@@ -53,8 +73,24 @@ else()
   # What the default settings start and show: xdg-open opens listings,
   # manuals and extracted texts, the scripts run in a terminal, and the
   # windows are laid out for the metric-compatible fonts.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xterm | x-terminal-emulator")
+  # xterm itself, not any x-terminal-emulator: apt could pick a terminal
+  # that cannot start on the machine. A terminal the user chose through
+  # x-terminal-emulator is still tried first.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xterm")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+  # The package's synopsis is the summary above; this is the text below it
+  # (CPack indents each line; an empty line parts the paragraphs).
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Ombrix is a desktop front end for the Ombril interactive-fiction tools. On
+four panels of one window an author edits a game's source in a text editor,
+compiles it with the Ombril compiler and reads the listing, plays the game
+with one of the Ombril players (recording the play or replaying a recorded
+log of commands), and extracts the game's text for spell checking.
+
+Ombrix builds short command scripts from the options on each panel and runs
+them in a terminal, with the Ombril programs, the editor and the viewers that
+the author has set up.")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ombrix.org/")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebInstalledSize.cmake)
 endif()
 include(CPack)

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Ombrix.
-# Only missing packages are installed. Groups: build (compiler, CMake, tests),
-# gui (Qt 6; X server, window manager and platform theme for the tests and
-# screenshots), desktop (what the program's defaults start and show: the
-# xdg-open viewer, a terminal for the scripts, the fonts its windows are
-# laid out for), windows (cross compiler and Wine), windows-gui (X server,
-# window manager and input tools for driving the Windows program under
-# Wine), fuzz (clang with libFuzzer), bench (benchmark tools), terminals (the terminal programs the script runs
-# are tested with, and a window manager), all (everything).
+# Only missing packages are installed. Groups:
+#   toolchain  the compiler and CMake (what building the program needs)
+#   qt         Qt 6, to build and run the Linux program
+#   desktop    what the program's defaults start and show: the xdg-open
+#              viewer, a terminal for the scripts, the fonts its windows are
+#              laid out for
+#   build      the toolchain and the test libraries (GoogleTest, Google
+#              Benchmark) and git: what building the tests needs
+#   gui        Qt, and the X server, window manager, input and picture tools,
+#              platform theme and checkers that the widget tests, desktop
+#              tests and screenshots use
+#   package    the package checkers (lintian, desktop entries, AppStream)
+#   windows    cross compiler and Wine
+#   windows-gui  X server, window manager and input tools for driving the
+#              Windows program under Wine
+#   fuzz       clang with libFuzzer
+#   bench      benchmark tools
+#   terminals  the terminal programs the script runs are tested with, and a
+#              window manager
+#   all        everything
+# scripts/run.sh installs only toolchain, qt and desktop.
 set -euo pipefail
 
 group_packages() {
   case "$1" in
-    build) echo "g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
-    gui) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
+    toolchain) echo "g++ cmake ninja-build make" ;;
+    qt) echo "qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev" ;;
     desktop) echo "xdg-utils xterm fonts-dejavu-core fonts-liberation2" ;;
+    build) echo "$(group_packages toolchain) libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
+    gui) echo "$(group_packages qt) xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
+    package) echo "lintian desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils" ;;
     windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
@@ -26,7 +42,7 @@ group_packages() {
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build gui)
-if [ "${groups[0]}" = all ]; then groups=(build gui desktop windows windows-gui fuzz bench terminals); fi
+if [ "${groups[0]}" = all ]; then groups=(toolchain qt desktop build gui package windows windows-gui fuzz bench terminals); fi
 
 missing=()
 for g in "${groups[@]}"; do

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds Ombrix (installing what a fresh Debian machine lacks, and what the
-# program's defaults start: the xdg-open viewer, a terminal and the fonts)
-# and starts it. The build folder is a working install: build/ombrix with its
+# Builds Ombrix (installing what a fresh Debian machine lacks to build and
+# run it: the compiler, Qt, and what the program's defaults start: the
+# xdg-open viewer, a terminal and the fonts; the test tools are left to
+# scripts/test.sh) and starts it. The build folder is a working install: build/ombrix with its
 # help pages beside it, the stand-in Ombril tools in build/tools; the
 # settings file ombrix.ini is kept there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash scripts/install-deps.sh build gui desktop
+bash scripts/install-deps.sh toolchain qt desktop
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # The tests are not built here (scripts/test.sh builds them in the same
+  # folder, with their libraries).
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF >/dev/null
 fi
 cmake --build build -j "$jobs" --target ombrix ombrix_tools
 

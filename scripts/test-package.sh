@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the packages, checks the desktop entry, the AppStream metadata and
-# the .deb's declared Installed-Size, unpacks the .deb into a scratch root
+# Builds the packages, checks the desktop entry, the AppStream metadata,
+# the .deb by Debian's rules (lintian: no error and no warning) and its
+# declared Installed-Size, unpacks the .deb into a scratch root
 # and starts the installed program there
 # (offscreen): it must come up, find its help pages beside itself and keep
 # its settings in the user's own folder when it may not write its own. Then,
@@ -12,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${OMBRIX_BUILD_DIR:-build}
 [ -x "$build/ombrix" ] || { echo "build $build first" >&2; exit 1; }
+bash scripts/install-deps.sh package
 
 desktop-file-validate packaging/org.ombrix.Ombrix.desktop
 appstreamcli validate --no-net packaging/org.ombrix.Ombrix.metainfo.xml >/dev/null
@@ -32,10 +34,26 @@ tar -tzf "$tgz" | grep "lib/ombrix/GettingStarted.htm" >/dev/null
 # The package brings what the default settings start and show.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for need in "xdg-utils" "xterm | x-terminal-emulator"; do
+for need in "xdg-utils" "xterm"; do
   case ", $depends," in *", $need,"*) ;; *) echo "the package does not depend on $need: $depends" >&2; exit 1 ;; esac
 done
 case "$recommends" in *fonts-liberation2*) ;; *) echo "the package does not recommend fonts-liberation2" >&2; exit 1 ;; esac
+
+# Debian's rules: no error and no warning (lintian exits 0 on warnings, so
+# its tags are read).
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
+if printf '%s\n' "$lintian_out" | grep -E '^(E|W): ' >/dev/null; then
+  echo "lintian finds faults in $(basename "$deb"):" >&2
+  printf '%s\n' "$lintian_out" | grep -E '^(E|W): ' >&2
+  exit 1
+fi
+# The manual page, the copyright file, the change log and the icon's sizes.
+for file in usr/share/man/man1/ombrix.1.gz usr/share/doc/ombrix/copyright usr/share/doc/ombrix/changelog.gz \
+            usr/share/icons/hicolor/16x16/apps/org.ombrix.Ombrix.png \
+            usr/share/icons/hicolor/256x256/apps/org.ombrix.Ombrix.png \
+            usr/share/icons/hicolor/scalable/apps/org.ombrix.Ombrix.svg; do
+  dpkg-deb -c "$deb" | grep -F " ./$file" >/dev/null || { echo "the package has no $file" >&2; exit 1; }
+done
 
 root=$(mktemp -d)
 . tests/desktop/xsession.sh

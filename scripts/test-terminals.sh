@@ -10,9 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh build terminals
 
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON >/dev/null
-fi
+# (Configured each time: a build folder that scripts/run.sh made has no tests.)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" --target ombrix_terminal_tests
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-terminals.XXXXXX")

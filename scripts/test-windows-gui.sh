@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, driven as a user would: cross-builds
 # ombrix.exe, the stand-in tools and the probe into build-win/, builds the
-# driver (tests/wingui) for this machine into build-wingui/, and runs it
+# driver (tests/winprogram) for this machine into build-winprogram/, and runs it
 # against a Wine prefix, an X server and a window manager of its own. Then
 # checks the Windows .zip: unpacked into a fresh folder, the program starts
 # and finds its help pages.
@@ -18,8 +18,8 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_GUI=OFF >/dev/null
 timeout 600 cmake --build build-win -j "$jobs" --target ombrix ombrix_tools standin-notepad
 echo "== Windows GUI: driver"
-cmake -S . -B build-wingui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_GUI=OFF >/dev/null
-timeout 600 cmake --build build-wingui -j "$jobs" --target ombrix_wingui_tests
+cmake -S . -B build-winprogram -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_GUI=OFF >/dev/null
+timeout 600 cmake --build build-winprogram -j "$jobs" --target ombrix_winprogram_tests
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wingui.XXXXXX")
 source scripts/wine-gui.sh
@@ -30,14 +30,14 @@ wine_gui_start "$work"
 # Notepad's stand-in first on the search path of the programs Wine starts.
 export WINEPATH
 WINEPATH=$(winepath -w "$root/build-win/tools/notepad")
-export OMBRIX_WIN_BUILD="$root/build-win" TMPDIR="$work" OMBRIX_WINGUI_SHOTS="$root/build-wingui/failures"
-rm -rf build-wingui/failures
+export OMBRIX_WIN_BUILD="$root/build-win" TMPDIR="$work" OMBRIX_WINGUI_SHOTS="$root/build-winprogram/failures"
+rm -rf build-winprogram/failures
 
 echo "== Windows GUI: the program driven under Wine"
 status=0
-timeout 900 build-wingui/ombrix_wingui_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*' </dev/null || status=$?
+timeout 900 build-winprogram/ombrix_winprogram_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*' </dev/null || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "the screen at each failure: build-wingui/failures/"
+  echo "the screen at each failure: build-winprogram/failures/"
   exit "$status"
 fi
 
@@ -49,6 +49,6 @@ unzip -q "$zip" -d "$work/unpacked"
 top=$(ls "$work/unpacked")
 [ "$(echo "$top" | wc -l)" -eq 1 ] || { echo "the package does not unpack into one folder" >&2; exit 1; }
 # The program in the unpacked folder starts and opens its own help page.
-OMBRIX_WIN_PACKAGE="$work/unpacked/$top" timeout 300 build-wingui/ombrix_wingui_tests \
+OMBRIX_WIN_PACKAGE="$work/unpacked/$top" timeout 300 build-winprogram/ombrix_winprogram_tests \
   --gtest_color=no --gtest_filter='WinGuiPackageTest.*' </dev/null
 echo "Windows GUI: all passed"

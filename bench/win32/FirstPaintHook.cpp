@@ -11,10 +11,7 @@
 // first WM_PAINT) and "console NS" (it and every control in it painted):
 // nanoseconds since 1970 on the system clock, which the harness under Linux
 // reads as well.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,11 +2,7 @@
 // of the same shape. A small captionless window with a label and an OK
 // button comes first; OK replaces it with a main window holding a menu bar, a
 // four-tab control and a status bar with three parts.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/win32/Win.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include "scripts/CommandScript.h"
 
 namespace ombrix {
-std::string EditorNotFoundMessage(const std::string& editorPath) {
-    return "Text Editor program " + editorPath +
-           " not found. Please correct program location in Settings menu or select 'Notepad' option.";
+std::string EditorNotFoundMessage(const Platform& platform, const std::string& editorPath) {
+    const std::string option = platform.StartsWindowsPrograms() ? "Notepad" : "Desktop Text Viewer";
+    return "Text Editor program " + editorPath + " not found. Please correct program location in Settings menu or select '" +
+           option + "' option.";
 }
 
 CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
@@ -28,7 +29,12 @@ CompilePanel::CompilePanel(App& app) : Panel("fraSample2", app) {
           {150, 900, 2400, 255});
 
     fraMsgOption.Design("Compiler Message Options", "Set format of compiler message file", {2940, 1200, 3540, 1260});
-    optEditor.Add(3).Design("Use N&otepad", "Display compiler messages in Windows Notepad", {150, 300, 3200, 255});
+    if (app.platform.StartsWindowsPrograms()) {
+        optEditor.Add(3).Design("Use N&otepad", "Display compiler messages in Windows Notepad", {150, 300, 3200, 255});
+    } else {
+        optEditor.Add(3).Design("Use desktop text &viewer", "Display compiler messages in the desktop's text viewer",
+              {150, 300, 3200, 255});
+    }
     optEditor.Add(1).Design("Use my text &Editor", "Display compiler messages in text editor (see Options)",
           {150, 600, 3200, 255});
     chkFullsource.Design("List &full sourcecode", "Print ALL the game source code in compiler message file",
@@ -184,7 +190,7 @@ void CompilePanel::btnCompile_Click() {
 
     if (optEditor.IsSelected(1)) {
         if (!ProgramPresent(settings.EditorPath)) {
-            app_.ui.Message(EditorNotFoundMessage(settings.EditorPath));
+            app_.ui.Message(EditorNotFoundMessage(app_.platform, settings.EditorPath));
             return;
         }
     } else if (!TextViewerReady()) {

@@ -57,7 +57,12 @@ private:
 };
 
 // The message for a text editor that is not set or not found.
-std::string EditorNotFoundMessage(const std::string& editorPath);
+// The caption of the Edit panel's option that opens the file in the
+// desktop's text viewer, where the program starts no Notepad.
+inline constexpr const char* kTextViewerOption = "Desktop Text &Viewer";
+// The message for an editor location that names no present file; it names
+// the option that needs no editor.
+std::string EditorNotFoundMessage(const Platform& platform, const std::string& editorPath);
 
 // The Compile panel's "Modify" button: fills and shows the include-folder
 // list dialog, then rebuilds the Compile script whichever button closed it.

@@ -16,8 +16,28 @@
 
 namespace ombrix {
 
-// Key codes and shift states as Form_KeyDown receives them.
+// Key codes and shift states as Form_KeyDown receives them (the codes are
+// Windows' virtual-key codes; a letter or a digit is its capital's
+// character code).
+inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyShift = 16;
+inline constexpr int kKeyCtrl = 17;
+inline constexpr int kKeyAlt = 18;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyPageUp = 33;
+inline constexpr int kKeyPageDown = 34;
+inline constexpr int kKeyEnd = 35;
+inline constexpr int kKeyHome = 36;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
+inline constexpr int kKeyInsert = 45;
+inline constexpr int kKeyDelete = 46;
+inline constexpr int kKeyF1 = 112;  // F2 to F24 follow
 inline constexpr int kShiftMask = 1;
 inline constexpr int kCtrlMask = 2;
 inline constexpr int kAltMask = 4;

@@ -11,12 +11,16 @@ EditPanel::EditPanel(App& app) : Panel("fraSample1", app) {
     btnBrowseE.Design("&Browse", "open a file-browse dialog box to select desired source code file",
           {4140, 355, 1100, 375});
     btnEdit.Design("&Edit", "Open the specified file in text editor program", {5340, 355, 1140, 375});
+    const bool windows = app.platform.StartsWindowsPrograms();
     fraEditor.Design("Text Editor",
-          "Edit file with text editor program (if set in Settings) or Windows' Notepad editor",
+          windows ? "Edit file with text editor program (if set in Settings) or Windows' Notepad editor"
+                  : "Edit file with text editor program (if set in Settings) or the desktop's text viewer",
           {120, 1200, 3900, 960});
     optEditWith.Add(0).Design("&My Text Editor", "edit the file with the text editor program specified in Settings",
           {150, 300, 3500, 255});
-    optEditWith.Add(1).Design("Windows &Notepad", "Use Windows Notepad rather than editor specified in Settings",
+    optEditWith.Add(1).Design(windows ? "Windows &Notepad" : kTextViewerOption,
+          windows ? "Use Windows Notepad rather than editor specified in Settings"
+                  : "Use the desktop's text viewer rather than editor specified in Settings",
           {150, 600, 3500, 255});
 
     Register(Label4);
@@ -47,7 +51,7 @@ void EditPanel::btnEdit_Click() {
 
     if (optEditWith.IsSelected(0)) {
         if (!ProgramPresent(editor)) {
-            app_.ui.Message(EditorNotFoundMessage(editor));
+            app_.ui.Message(EditorNotFoundMessage(platform, editor));
             return;
         }
     } else if (!useEditor && !TextViewerReady()) {

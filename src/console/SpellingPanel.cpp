@@ -236,7 +236,11 @@ void SpellingPanel::btnBrowseS_Click() {
 }
 
 void SpellingPanel::btnBrowseO_Click() {
-    Browse("Select text file", "Source File (*.txt)|*.txt|All Files (*.*)|*.*", txtFnameO);
+    // A relative output name is written in the source's folder: the chooser
+    // opens there too.
+    const FileNameParts source = SplitFileName(txtFnameS.text(), app_.platform);
+    BrowseFrom("Select text file", "Source File (*.txt)|*.txt|All Files (*.*)|*.*", txtFnameO,
+               InScriptFolder(source.Drive + source.Folder, txtFnameO.text()));
 }
 
 

@@ -117,9 +117,25 @@ frmAbout::frmAbout(App& app) : Form("frmAbout"), app_(app) {
     Register(cmdSysInfo);
 }
 
+bool SysInfoRegistered(const Platform& platform) {
+    std::string found;
+    if (GetKeyValue(platform, kHkeyLocalMachine, kSysInfoPathKey, kSysInfoPathValue, found)) return true;
+    if (!GetKeyValue(platform, kHkeyLocalMachine, kSysInfoFolderKey, kSysInfoFolderValue, found)) return false;
+    const Result<bool> present =
+        platform.IsFilePresent(found + platform.Dialect().Separator() + kSysInfoProgram);
+    return present.ok() && present.value();
+}
+
 void frmAbout::Load() {
     lblTitle.caption = kAppTitle;
     lblVersion.caption = ProgramVersionText();
+    // Windows answers a click with its own message when the tool is missing;
+    // elsewhere there is no such tool to expect, and the button says so
+    // before it is clicked.
+    if (!app_.platform.StartsWindowsPrograms() && !SysInfoRegistered(app_.platform)) {
+        cmdSysInfo.enabled = false;
+        cmdSysInfo.toolTip = SysInfoMissingTip(app_.platform);
+    }
 }
 
 }  // namespace ombrix

@@ -17,6 +17,12 @@ inline constexpr const char* kSysInfoFolderKey = "SOFTWARE\\Microsoft\\Shared To
 inline constexpr const char* kSysInfoFolderValue = "MSINFO";
 inline constexpr const char* kSysInfoProgram = "MSINFO32.EXE";
 inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
+// The greyed System Info button's tool tip, where there is no such tool.
+inline std::string SysInfoMissingTip(const Platform& platform) {
+    return "There is no system information program to start on " + platform.SystemName();
+}
+// Whether a system information tool is registered where StartSysInfo looks.
+bool SysInfoRegistered(const Platform& platform);
 
 // Registry value types this program reads.
 inline constexpr std::uint32_t kRegString = 1;  // text

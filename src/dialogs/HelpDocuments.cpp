@@ -70,7 +70,8 @@ void OpenHelpItem(App& app, HelpItem item) {
         const std::string& viewerPath = browser ? app.settings.BrowserPath : app.settings.AcrobatPath;
         const std::string document =
             row.page != nullptr ? HelpPagePath(app.platform, row.page) : app.settings.*row.document;
-        OpenHelpDocument(app, viewerPath, browser ? kBrowserName : kAcrobatName, document);
+        const char* pdfViewer = app.platform.StartsWindowsPrograms() ? kAcrobatName : kPdfViewerName;
+        OpenHelpDocument(app, viewerPath, browser ? kBrowserName : pdfViewer, document);
         return;
     }
 }

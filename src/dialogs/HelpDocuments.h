@@ -13,6 +13,8 @@ enum class HelpItem { Start, Contents, Tutorial, Manual, ManPDF, Example, Librar
 // The viewers' names in the not-found message (each ends with a blank).
 inline constexpr const char* kBrowserName = "Web Browser program ";
 inline constexpr const char* kAcrobatName = "Acrobat Reader program ";
+// The same viewer where the program starts no Acrobat Reader.
+inline constexpr const char* kPdfViewerName = "PDF Viewer program ";
 
 // The program's own help pages, installed beside the program.
 inline constexpr const char* kPageGettingStarted = "GettingStarted.htm";

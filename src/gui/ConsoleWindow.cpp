@@ -40,26 +40,26 @@ int KeyCodeOf(int qtKey) {
     if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return kKeyTab;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return kKeyF1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Backspace: return kKeyBackspace;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
+        case Qt::Key_Enter: return kKeyEnter;
+        case Qt::Key_Shift: return kKeyShift;
+        case Qt::Key_Control: return kKeyCtrl;
+        case Qt::Key_Alt: return kKeyAlt;
+        case Qt::Key_Escape: return kKeyEscape;
+        case Qt::Key_Space: return kKeySpace;
+        case Qt::Key_PageUp: return kKeyPageUp;
+        case Qt::Key_PageDown: return kKeyPageDown;
+        case Qt::Key_End: return kKeyEnd;
+        case Qt::Key_Home: return kKeyHome;
+        case Qt::Key_Left: return kKeyLeft;
+        case Qt::Key_Up: return kKeyUp;
+        case Qt::Key_Right: return kKeyRight;
+        case Qt::Key_Down: return kKeyDown;
+        case Qt::Key_Insert: return kKeyInsert;
+        case Qt::Key_Delete: return kKeyDelete;
         default: return 0;
     }
 }
@@ -355,7 +355,7 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     // The window sees every key first, as its key handler expects.
     hub_.Route([&] { model_.Form_KeyDown(code, shift); });
     if (code == kKeyTab && (shift & kCtrlMask)) return true;  // no second move by any widget
-    if (code == 13 && (shift & (kCtrlMask | kAltMask)) == 0) {
+    if (code == kKeyEnter && (shift & (kCtrlMask | kAltMask)) == 0) {
         QWidget* focus = QApplication::focusWidget();
         if (qobject_cast<QPushButton*>(focus)) return false;
         if (auto* edit = qobject_cast<QPlainTextEdit*>(focus); edit && !edit->isReadOnly()) return false;

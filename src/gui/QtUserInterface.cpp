@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "gui/Fonts.h"
@@ -96,6 +100,15 @@ bool FormDialog::event(QEvent* e) {
     return handled;
 }
 
+int TitleBarWidth(const QString& title) {
+    // Window managers draw titles in a bold face of the system's title font;
+    // the icon, the buttons and the margins take about eight lines' height.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
 // --- the channel ---------------------------------------------------------------
 
 QWidget* QtUserInterface::Parent() const {
@@ -117,6 +130,13 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, MessageButton
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+    }
+    // A short message would make a box narrower than the window manager's
+    // title bar needs for the title and its buttons, and the title would be
+    // cut: the box is made at least that wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     const int answer = box.exec();
     hub_.RefreshAll();

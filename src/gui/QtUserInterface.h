@@ -14,6 +14,9 @@ namespace ombrix::gui {
 // A label that already ends with its pattern in brackets keeps it once; "*.*"
 // (every file) becomes "*"; several patterns split by ";" stay together.
 QString QtNameFilters(const std::string& filter);
+// How wide a window must be for a window manager to show `title` whole in
+// its title bar, beside the frame's icon and buttons.
+int TitleBarWidth(const QString& title);
 
 // A form shown as a modal dialog.
 class FormDialog : public QDialog, public Refreshable {

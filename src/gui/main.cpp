@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "gui/Arguments.h"
 #include "gui/FirstPaint.h"
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
@@ -38,21 +39,28 @@ std::string ProgramName(int argc, char** argv) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// --help and --version are answered before the window system is reached, so
-// that they work without a display; "--" ends the options.
-bool PrintInformation(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") return false;
-        ombrix::CommandLine line = ombrix::ParseCommandLine({arg});
-        if (line.action == ombrix::CommandLine::Action::Help) {
-            std::fputs(ombrix::HelpOutput(ProgramName(argc, argv)).c_str(), stdout);
-            return true;
-        }
-        if (line.action == ombrix::CommandLine::Action::Version) {
-            std::fputs(ombrix::VersionOutput().c_str(), stdout);
-            return true;
-        }
+// The command line is read before the window system is reached, so that
+// --help, --version and a wrong argument are answered without a display.
+// true: the program has answered and ends with `status`.
+bool AnswerWithoutWindow(int argc, char** argv, int& status) {
+    const ombrix::CommandLine line = ombrix::ParseCommandLine(ombrix::gui::ProgramArguments(Arguments(argc, argv)));
+    const std::string name = ProgramName(argc, argv);
+    switch (line.action) {
+    case ombrix::CommandLine::Action::Help:
+        std::fputs(ombrix::HelpOutput(name).c_str(), stdout);
+        status = 0;
+        return true;
+    case ombrix::CommandLine::Action::Version:
+        std::fputs(ombrix::VersionOutput().c_str(), stdout);
+        status = 0;
+        return true;
+    case ombrix::CommandLine::Action::Error:
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(), line.error.c_str(),
+                     name.c_str());
+        status = 2;
+        return true;
+    case ombrix::CommandLine::Action::Run:
+        break;
     }
     return false;
 }
@@ -60,16 +68,10 @@ bool PrintInformation(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (PrintInformation(argc, argv)) return 0;
+    if (int status = 0; AnswerWithoutWindow(argc, argv, status)) return status;
     QApplication qapp(argc, argv);
-    // What is left once Qt has taken its own options (-platform, -style, ...).
+    // The files: what is left once Qt has taken its own options.
     const ombrix::CommandLine line = ombrix::ParseCommandLine(Arguments(argc, argv));
-    if (line.action == ombrix::CommandLine::Action::Error) {
-        const std::string name = ProgramName(argc, argv);
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(), line.error.c_str(),
-                     name.c_str());
-        return 2;
-    }
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
     program.files = line.files;

@@ -127,6 +127,10 @@ public:
 
     // The operating system's name as the program shows it ("Windows", "Linux").
     virtual std::string SystemName() const = 0;
+    // Whether the program starts Windows' own programs (Notepad, the system
+    // information tool) and so names them; elsewhere the texts name what it
+    // starts there instead.
+    bool StartsWindowsPrograms() const { return SystemName() == "Windows"; }
     // Whether the viewer that opens text files from scripts and command lines
     // (the dialect's TextViewer) can be started: the empty text when it can,
     // else a message that says what is missing and what to install or set.

@@ -149,21 +149,27 @@ FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId, b
     for (int l = 0; l < 3; ++l)
         for (std::size_t i = 0; i < items_.size(); ++i)
             if (layer(*items_[i].control) == l) Create(items_[i], firstId_ + static_cast<int>(i));
-    // For tests that drive the program: which id each control has.
-    if (const char* map = std::getenv("OMBRIX_CONTROL_MAP"); map && *map) {
-        if (std::FILE* f = std::fopen(map, "a")) {
-            for (std::size_t i = 0; i < items_.size(); ++i) {
-                char cls[64] = "";
-                GetClassNameA(items_[i].hwnd, cls, sizeof cls);
-                std::fprintf(f, "%s\t%s\t%d\t%s\n", form_.name().c_str(), items_[i].control->name().c_str(),
-                             firstId_ + static_cast<int>(i), cls);
-            }
-            std::fclose(f);
-        }
-    }
+    if (const char* map = testhooks::ControlMapFile()) WriteControlMap(map);
     hub_.Add(this);
     Refresh();
     if (withToolTips) AddToolTips();
+}
+
+const char* testhooks::ControlMapFile() {
+    const char* map = std::getenv("OMBRIX_CONTROL_MAP");
+    return map && *map ? map : nullptr;
+}
+
+void FormView::WriteControlMap(const char* file) const {
+    std::FILE* f = std::fopen(file, "a");
+    if (!f) return;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        char cls[64] = "";
+        GetClassNameA(items_[i].hwnd, cls, sizeof cls);
+        std::fprintf(f, "%s\t%s\t%d\t%s\n", form_.name().c_str(), items_[i].control->name().c_str(),
+                     firstId_ + static_cast<int>(i), cls);
+    }
+    std::fclose(f);
 }
 
 void FormView::AddToolTips() {

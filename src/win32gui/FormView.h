@@ -12,7 +12,7 @@
 #include "view/FormLogic.h"
 #include "view/Hub.h"
 #include "view/Twips.h"
-#include "win32gui/Win.h"
+#include "platform/win32/Win.h"
 
 namespace ombrix {
 class Platform;
@@ -70,6 +70,14 @@ inline constexpr int kFirstControlId = 1000;
 inline constexpr int kControlIdsPerForm = 200;
 inline constexpr int kFirstMenuId = 40001;
 
+// Switches that only tests set, read from the environment.
+namespace testhooks {
+// OMBRIX_CONTROL_MAP: the file to which every form view that is built
+// appends one line per control (form, control, id, window class), for the
+// tests that drive the program; null when it is not set.
+const char* ControlMapFile();
+}  // namespace testhooks
+
 class FormView : public view::Refreshable {
 public:
     // Builds the controls of `form` as children of `host`, offset by
@@ -113,6 +121,8 @@ private:
     void DrawShown();
     void FillFolderTree(FolderTree& tree, HWND list);
     POINT OriginOf(const Control* control) const;
+    // Appends this view's controls to the control map (see testhooks).
+    void WriteControlMap(const char* file) const;
 
     Form& form_;
     HWND host_;

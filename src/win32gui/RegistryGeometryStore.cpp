@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "win32gui/Win.h"
+#include "platform/win32/Win.h"
 
 namespace ombrix::win32 {
 

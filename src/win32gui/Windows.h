@@ -3,7 +3,7 @@
 // handing each message to the object behind the window.
 #include <string>
 
-#include "win32gui/Win.h"
+#include "platform/win32/Win.h"
 
 namespace ombrix::win32 {
 

@@ -174,7 +174,17 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
     int reached = 0;
     for (Control* c : form.controls()) {
         const char key = AccessKey(c->caption);
-        if (!key || Duplicated(windowName, key) || !Usable(*c)) continue;
+        if (!key || Duplicated(windowName, key)) continue;
+        if (!Usable(*c)) {
+            // A greyed button's key clicks nothing.
+            if (c->kind() == ControlKind::Button && c->visible && !c->enabled && (!c->parent || Usable(*c->parent))) {
+                Key(window, QtKeyOf(key), Qt::AltModifier);
+                QTest::qWait(50);
+                EXPECT_EQ(counter.clicks[c->name()], 0) << form.name() << " " << c->name() << " is greyed";
+                ++reached;
+            }
+            continue;
+        }
         SCOPED_TRACE(form.name() + " " + c->name() + " Alt+" + std::string(1, key));
         switch (c->kind()) {
             case ControlKind::Button: {

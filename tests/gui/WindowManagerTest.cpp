@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -152,6 +154,33 @@ TEST_F(WindowManagerTest, DialogAndMessageTitlesAreTheDesignedTitlesAlone) {
     timer->start(20);
     program->ui.MessageBox("The game is newer.", MessageButtons::YesNo, MessageIcon::None, "Game newer than Source");
     EXPECT_EQ(messageTitle.toStdString(), "Game newer than Source");
+}
+
+TEST_F(WindowManagerTest, AShortMessageBoxIsWideEnoughForItsWholeTitle) {
+    StartFramed();
+    struct Seen {
+        int width = 0;
+        int titleBar = 0;  // the height of the frame's title bar
+    } seen;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            WaitForFrame(box);
+            seen = {box->frameGeometry().width(), box->geometry().top() - box->frameGeometry().top()};
+            box->accept();
+        }
+    });
+    timer->start(20);
+    program->ui.MessageBox("Done.", MessageButtons::Ok, MessageIcon::None, kAppTitle);
+    // The title in a bold face, beside an icon and three buttons about as
+    // wide as the title bar is tall.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kAppTitle));
+    ASSERT_GT(seen.titleBar, 0) << "no title bar";
+    EXPECT_GE(seen.width, title + 4 * seen.titleBar) << "title " << title << ", title bar " << seen.titleBar;
 }
 
 }  // namespace

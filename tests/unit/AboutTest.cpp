@@ -164,16 +164,33 @@ TEST(About, LoadShowsTitleAndVersionAndEnterOrEscapeCloses) {
     }
 }
 
-TEST(About, SystemInfoOnAMachineWithoutRegistryReportsAndKeepsTheDialogOpen) {
-    FakePlatform fake(FakePlatform::Kind::Posix);
-    RecordingUi ui;
-    App app(fake, ui);
-    frmAbout about(app);
-    about.Load();
-    about.cmdSysInfo.Click();
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{kSysInfoUnavailable});
-    EXPECT_TRUE(fake.started.empty());
-    EXPECT_FALSE(about.closed());
+TEST(About, SystemInfoWithoutATool) {
+    // Windows keeps the button and answers a click with its message; where
+    // no such tool can be, the button is greyed and its tip says why.
+    const struct {
+        FakePlatform::Kind kind;
+        bool enabled;
+        std::string toolTip;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {FakePlatform::Kind::Windows, true, "", {kSysInfoUnavailable}},
+        {FakePlatform::Kind::Posix, false, "There is no system information program to start on Linux", {}},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fake(c.kind);
+        RecordingUi ui;
+        App app(fake, ui);
+        frmAbout about(app);
+        const std::string designedTip = about.cmdSysInfo.toolTip;
+        about.Load();
+        EXPECT_EQ(about.cmdSysInfo.enabled, c.enabled) << fake.SystemName();
+        EXPECT_EQ(about.cmdSysInfo.toolTip, c.enabled ? designedTip : c.toolTip) << fake.SystemName();
+        // A greyed button takes no click.
+        if (about.cmdSysInfo.enabled) about.cmdSysInfo.Click();
+        EXPECT_EQ(ui.texts(), c.messages) << fake.SystemName();
+        EXPECT_TRUE(fake.started.empty());
+        EXPECT_FALSE(about.closed());
+    }
 }
 
 TEST(About, LayoutKeepsEveryControlInsideTheDialogWithoutOverlaps) {

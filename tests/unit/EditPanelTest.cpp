@@ -142,7 +142,7 @@ TEST(EditPanel, MachineFailuresShowTheirDescriptionAndFailedLookupsCountAsNotFou
         std::string description;
         MessageIcon icon;
     } cases[] = {
-        {FakeOp::Exists, EditorNotFoundMessage(kEditor), MessageIcon::None},
+        {FakeOp::Exists, EditorNotFoundMessage(FakePlatform{}, kEditor), MessageIcon::None},
         {FakeOp::Start, "The system cannot find the file specified.", MessageIcon::Exclamation},
     };
     for (const auto& c : cases) {

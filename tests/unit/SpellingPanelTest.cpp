@@ -267,7 +267,9 @@ TEST_F(SpellingPanelTest, BrowseDialogsPutOnlyAChosenNameIntoTheirBox) {
         ASSERT_EQ(ui.choosers.size(), 1u) << c.name;
         EXPECT_EQ(ui.choosers[0].title, c.title) << c.name;
         EXPECT_EQ(ui.choosers[0].filter, c.filter) << c.name;
-        EXPECT_EQ(ui.choosers[0].initialName, before) << c.name;
+        // The output chooser opens in the source's folder, where a relative
+        // output name is written.
+        EXPECT_EQ(ui.choosers[0].initialName, c.output ? "C:\\games\\" + before : before) << c.name;
         EXPECT_EQ(box.text(), before) << c.name;
 
         ui.chosenFiles.push_back("");
@@ -279,6 +281,9 @@ TEST_F(SpellingPanelTest, BrowseDialogsPutOnlyAChosenNameIntoTheirBox) {
         EXPECT_EQ(box.text(), "D:\\work\\chosen.txt") << c.name;
         if (c.output) {
             EXPECT_NE(Script().find("  -OFD:\\work\\chosen.txt\r\n"), std::string::npos) << Script();
+            // A name with its own folder opens there.
+            browse.Click();
+            EXPECT_EQ(ui.choosers.back().initialName, "D:\\work\\chosen.txt");
         } else {
             EXPECT_EQ(p.lblDefname.caption, "(Default= chosen.txt)");
             EXPECT_EQ(Script().rfind("D:\r\ncd \"\\work\\\"\r\n\"", 0), 0u) << Script();

@@ -7,7 +7,11 @@
 // sizes) and logo (a 32-bit bitmap with premultiplied alpha) instead; those
 // are kept in the repository, so that the cross build needs no Qt.
 //   render_pictures --windows OUTDIR icon.svg logo.svg
+// With --hicolor it writes the desktop icon as PNG files for the icon theme,
+// OUTDIR/SIZExSIZE/apps/NAME.png at the sizes desktops look for.
+//   render_pictures --hicolor OUTDIR icon.svg NAME
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -134,10 +138,23 @@ int WindowsPictures(const QString& folder, const QString& icon, const QString& l
                : 1;
 }
 
+int HicolorIcons(const QString& folder, const QString& icon, const QString& name) {
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sizeFolder = folder + QStringLiteral("/%1x%1/apps").arg(s);
+        const QImage image = Image(icon, QSize(s, s));
+        if (image.isNull() || !QDir().mkpath(sizeFolder)) return 1;
+        if (!WriteFile(sizeFolder + QLatin1Char('/') + name + QStringLiteral(".png"), Png(image))) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--hicolor") == 0)
+        return HicolorIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
     if (argc == 5 && qstrcmp(argv[1], "--windows") == 0)
         return WindowsPictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                QString::fromLocal8Bit(argv[4]));

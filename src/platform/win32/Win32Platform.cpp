@@ -1,15 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-// <windows.h> maps these names to their A/W forms; here they are our own.
-#undef ReplaceFile
-#undef MessageBox
+#include "platform/win32/Win.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Takes the settings lock of the folder named by its one argument, as the
 // program does at its start, and then waits until it is ended from outside.
 // Exits 2 when it could not take the lock.
-#include <windows.h>
+#include "platform/win32/Win.h"
 
 #include <string>
 

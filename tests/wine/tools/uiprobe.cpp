@@ -26,11 +26,7 @@
 //   window: hwnd parent id class visible enabled check style left top right bottom text pid
 // where check is 0, 1 or 2 for buttons with a tick or a dot and - otherwise,
 // and text is the window's text with tabs, CR and LF written \t, \r, \n.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/win32/Win.h"
 #include <tlhelp32.h>
 
 #include <cstdio>
