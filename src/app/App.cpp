@@ -9,7 +9,7 @@ SettingsPlace App::PlaceOf(const Platform& p) {
 }
 
 void App::Load() {
-    const std::string lock = place.folder + place.separator + kSettingsLockName;
+    const std::string lock = LockPath();
     // A lock that cannot be taken at all (a folder that has no locks) leaves
     // the programs on these settings side by side: loading and saving then
     // touch nothing that another program's save still owns.
@@ -22,6 +22,20 @@ void App::Load() {
                        "'. Settings changed in this copy will not be saved, so that they cannot overwrite those of "
                        "the other copy.",
                    MessageIcon::Exclamation);
+}
+
+bool App::HandOver(const std::vector<std::string>& files, const std::string& startupId, HandOverChannel& channel) {
+    // The lock says who runs on these settings; a folder without locks has
+    // no way to tell, and each start there runs on its own.
+    auto held = platform.HoldLock(LockPath());
+    if (!held) return false;
+    const std::string name = HandOverName(place);
+    if (held.value()) {
+        channel.Listen(name);
+        return false;
+    }
+    const std::string message = EncodeHandOver({platform.CurrentFolder(), files, startupId});
+    return !message.empty() && channel.Send(name, message, kHandOverBound);
 }
 
 }  // namespace ombrix

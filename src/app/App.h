@@ -3,7 +3,9 @@
 // user-interface channel, and where the settings file lives.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/HandOver.h"
 #include "app/Settings.h"
 #include "app/UserInterface.h"
 #include "platform/Platform.h"
@@ -35,11 +37,22 @@ struct App {
     // A second program on the same settings is told that it will not save
     // them, so that it cannot overwrite those of the first.
     void Load();
+    // At start, before any window opens. When another program holds these
+    // settings, gives it `files` (as typed, with this process's current
+    // folder and the launcher's `startupId`) through `channel`: true when it
+    // took them, and this start is to end. Otherwise this start runs as
+    // usual, and when it holds the settings it takes the hand-overs of later
+    // starts. A program that does not answer within kHandOverBound counts
+    // as absent.
+    bool HandOver(const std::vector<std::string>& files, const std::string& startupId, HandOverChannel& channel);
     // Saves the settings; a run that does not save them has nothing to do.
     bool Save() { return !savesSettings || SaveSettings(settings, platform, ui, place); }
 
     // Where the settings live on this machine.
     static SettingsPlace PlaceOf(const Platform& p);
+
+private:
+    std::string LockPath() const { return place.folder + place.separator + kSettingsLockName; }
 };
 
 }  // namespace ombrix

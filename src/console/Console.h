@@ -173,8 +173,9 @@ public:
     // is set as its Browse button sets it (its change operation runs).
     // Several names, a missing file, a folder or another kind of file are
     // refused with a message and change nothing. A relative name is taken
-    // against the current folder.
-    void OpenCommandLineFiles(const std::vector<std::string>& names);
+    // against `current`, the folder the program was started from (empty: this
+    // process's current folder).
+    void OpenCommandLineFiles(const std::vector<std::string>& names, const std::string& current = {});
     // Whether the panel of tab index `panelIndex` (0 to 3) takes a drop of
     // these files: exactly one present file of a kind that panel uses.
     // Shows nothing; the view uses it to show the refusal before the drop.
@@ -190,8 +191,9 @@ public:
     void mnuHelpAbout_Click();
 
 private:
-    // The absolute name of `name` and whether it is a present file.
-    FileToOpen CheckFile(const std::string& name);
+    // The absolute name of `name` (relative to `current`, empty for this
+    // process's current folder) and whether it is a present file.
+    FileToOpen CheckFile(const std::string& name, const std::string& current = {});
     void ApplyHideBox(Panel& panel);
     void BuildMenus();
 };

@@ -125,11 +125,11 @@ FileKind FileKindOf(const std::string& name, const ScriptDialect& dialect) {
     return FileKind::Other;
 }
 
-FileToOpen frmConsole::CheckFile(const std::string& name) {
+FileToOpen frmConsole::CheckFile(const std::string& name, const std::string& current) {
     const Platform& platform = app.platform;
     const ScriptDialect& dialect = platform.Dialect();
     FileToOpen out;
-    out.name = name.empty() ? name : AbsoluteFileName(name, platform.CurrentFolder(), dialect);
+    out.name = name.empty() ? name : AbsoluteFileName(name, current.empty() ? platform.CurrentFolder() : current, dialect);
     out.kind = FileKindOf(out.name, dialect);
     if (out.name.empty()) {
         out.refusal = "No file name was given.";
@@ -149,14 +149,14 @@ FileToOpen frmConsole::CheckFile(const std::string& name) {
     return out;
 }
 
-void frmConsole::OpenCommandLineFiles(const std::vector<std::string>& names) {
+void frmConsole::OpenCommandLineFiles(const std::vector<std::string>& names, const std::string& current) {
     if (names.empty()) return;
     if (names.size() > 1) {
         app.ui.Message("Ombrix opens one file at a time: none of the " + std::to_string(names.size()) +
                        " files named on the command line was opened.");
         return;
     }
-    FileToOpen file = CheckFile(names.front());
+    FileToOpen file = CheckFile(names.front(), current);
     if (file.ok() && file.kind == FileKind::Other)
         file.refusal = "Cannot open \"" + file.name +
                        "\": Ombrix opens Ombril source files (.omb, .ombril), include files (.i) and game "

@@ -25,10 +25,57 @@ void SetUpApplication(QApplication& qapp) {
 }
 
 Program::Program(std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
-    : platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
+    : platform(std::move(p)), store(std::move(s)), app(*platform, ui), inbox_(platform->Dialect()) {
     hub.twips = Twips::OfPrimaryScreen();
     hub.platform = platform.get();
     splash.onDismiss = [this] { OpenConsole(); };
+    hub.onIdle = [this] {
+        if (inbox_.Waiting() && console_) QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
+    };
+}
+
+bool Program::HandOver(const std::vector<std::string>& names, const std::string& startupId) {
+    if (app.HandOver(names, startupId, handOver_)) return true;
+    if (handOver_.descriptor() >= 0) {
+        handOverNotifier_ = std::make_unique<QSocketNotifier>(handOver_.descriptor(), QSocketNotifier::Read);
+        QObject::connect(handOverNotifier_.get(), &QSocketNotifier::activated, qApp, [this] { ServeHandOvers(); });
+    }
+    return false;
+}
+
+void Program::ServeHandOvers() {
+    handOver_.Serve(
+        // A program that is closing opens nothing more: the later start then
+        // runs on its own.
+        [this](std::string_view message) { return !ended_ && inbox_.Accepts(message); },
+        [this](std::string message) {
+            inbox_.Receive(message);
+            QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
+        });
+}
+
+void Program::DeliverHandOvers() {
+    if (ended_) return;
+    // On the splash window, or while a message box or dialog is open, the
+    // files wait; the window the user is to answer comes to the front.
+    if (!console_ || hub.Busy()) {
+        if (inbox_.Waiting()) BringToFront({});
+        return;
+    }
+    if (std::optional<std::string> startupId = inbox_.Deliver(*console_, hub)) BringToFront(*startupId);
+}
+
+void Program::BringToFront(const std::string& startupId) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) window = ui.mainWindow;
+    if (!window) return;
+    // Where the desktop hands out activation tokens (Wayland), the one the
+    // launcher gave the later start lets this window take the focus.
+    if (!startupId.empty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(startupId));
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
 }
 
 Program::~Program() {
@@ -64,6 +111,8 @@ void Program::OpenConsole() {
     consoleWindow_->ApplyGeometry();
     consoleWindow_->activateWindow();
     if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
+    // Files that later starts handed over while the splash was up.
+    if (inbox_.Waiting()) QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
 }
 
 }  // namespace ombrix::gui

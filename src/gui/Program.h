@@ -2,6 +2,7 @@
 // The running program: the one settings record, the splash window and, once
 // the splash is dismissed, the console window.
 #include <QApplication>
+#include <QSocketNotifier>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "gui/FormView.h"
 #include "gui/QtUserInterface.h"
 #include "gui/SplashWindow.h"
+#include "platform/posix/HandOverSocket.h"
+#include "view/HandOverInbox.h"
 
 namespace ombrix::gui {
 
@@ -24,6 +27,12 @@ class Program {
 public:
     Program(std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
+
+    // At start, before any window: when another Ombrix runs on the same
+    // settings, hands it `files` and the launcher's `startupId` and gives
+    // true (this start then ends). Otherwise this program takes the
+    // hand-overs of later starts from now on.
+    bool HandOver(const std::vector<std::string>& files, const std::string& startupId);
 
     // The start procedure: the splash window, painted at once, then the
     // settings file. The console window follows when the splash is dismissed.
@@ -48,6 +57,15 @@ public:
 
 private:
     void OpenConsole();
+    // Takes what later starts send; opens their files once the console is
+    // open and no operation runs, and brings the window to the front.
+    void ServeHandOvers();
+    void DeliverHandOvers();
+    void BringToFront(const std::string& startupId);
+
+    HandOverSocket handOver_;
+    std::unique_ptr<QSocketNotifier> handOverNotifier_;
+    view::HandOverInbox inbox_;
 
     std::unique_ptr<SplashWindow> splashWindow_;
     std::unique_ptr<frmConsole> console_;

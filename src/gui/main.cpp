@@ -65,15 +65,29 @@ bool AnswerWithoutWindow(int argc, char** argv, int& status) {
     return false;
 }
 
+// The id with which the desktop's launcher started this program, for the
+// running window to come to the front with when the files are handed over:
+// an activation token on Wayland, a start-up notification id on X11.
+std::string StartupId() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (int status = 0; AnswerWithoutWindow(argc, argv, status)) return status;
+    // Read before the window system takes it for this program's own windows.
+    const std::string startupId = StartupId();
     QApplication qapp(argc, argv);
     // The files: what is left once Qt has taken its own options.
     const ombrix::CommandLine line = ombrix::ParseCommandLine(Arguments(argc, argv));
     ombrix::gui::SetUpApplication(qapp);
     ombrix::gui::Program program(ombrix::MakeNativePlatform(), std::make_unique<ombrix::gui::QtGeometryStore>());
+    // A later start on the same settings gives its files to the running
+    // window and ends.
+    if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
     program.Start();
     ombrix::gui::FirstPaint firstPaint;

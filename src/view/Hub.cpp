@@ -5,8 +5,17 @@
 namespace ombrix::view {
 
 void Hub::Route(const std::function<void()>& operation) {
-    operation();
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    };
+    {
+        Depth running(depth_);
+        operation();
+    }
     RefreshAll();
+    if (depth_ == 0 && onIdle) onIdle();
 }
 
 void Hub::RefreshAll() {

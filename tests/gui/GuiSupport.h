@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,27 @@ private:
     QTimer timer_;
 };
 
+// Closes every message box that comes up while the console window is open,
+// noting its text.
+class MessageCatcher {
+public:
+    explicit MessageCatcher(std::function<bool()> consoleShown) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, consoleShown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            texts.push_back(box->text().toStdString());
+            shownOverConsole.push_back(consoleShown());
+            box->accept();
+        });
+        timer_.start(5);
+    }
+    std::vector<std::string> texts;
+    std::vector<bool> shownOverConsole;
+
+private:
+    QTimer timer_;
+};
+
 // What a window needs when it is shown without the program around it: the
 // real machine, the application core on it, and a hub for the primary screen.
 struct StandaloneViews {
@@ -134,8 +156,10 @@ inline Settings SampleSettings(const std::string& folder) {
 class ProgramFixture : public ::testing::Test {
 protected:
     // Writes the settings file and starts the program: the splash is up.
-    // `files` are the names given on its command line.
-    void Launch(const Settings& s, const std::vector<std::string>& files = {}) {
+    // `files` are the names given on its command line. With `takeHandOvers`
+    // it takes the files of later starts on its settings, as the program
+    // does.
+    void Launch(const Settings& s, const std::vector<std::string>& files = {}, bool takeHandOvers = false) {
         WriteSettingsFile(SettingsFileText(s));
         PosixPlatform::Options options;
         options.programFolder = folder();
@@ -143,6 +167,9 @@ protected:
         options.runFolder = folder();
         program = std::make_unique<Program>(std::make_unique<PosixPlatform>(options),
                                             std::make_unique<QtGeometryStore>(storeFile()));
+        if (takeHandOvers) {
+            ASSERT_FALSE(program->HandOver(files, {})) << "another program holds these settings";
+        }
         program->files = files;
         program->Start();
         Pump();
@@ -184,8 +211,8 @@ protected:
 // The program started, the splash dismissed and the console window active.
 class RunningProgram : public ProgramFixture {
 protected:
-    void Start(const Settings& s, const std::vector<std::string>& files = {}) {
-        Launch(s, files);
+    void Start(const Settings& s, const std::vector<std::string>& files = {}, bool takeHandOvers = false) {
+        Launch(s, files, takeHandOvers);
         ASSERT_NE(program->splashWindow(), nullptr);
         QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
         Pump();

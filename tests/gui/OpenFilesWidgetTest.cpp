@@ -15,27 +15,6 @@ namespace {
 
 using namespace guitest;
 
-// Closes every message box that comes up while the console window is open,
-// noting its text.
-class MessageCatcher {
-public:
-    explicit MessageCatcher(std::function<bool()> consoleShown) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, consoleShown] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            texts.push_back(box->text().toStdString());
-            shownOverConsole.push_back(consoleShown());
-            box->accept();
-        });
-        timer_.start(5);
-    }
-    std::vector<std::string> texts;
-    std::vector<bool> shownOverConsole;
-
-private:
-    QTimer timer_;
-};
-
 class OpenFiles : public RunningProgram {
 protected:
     void SetUp() override {

@@ -87,6 +87,10 @@ public:
     // The folder that holds each run's script: private to the user, with a
     // plain path (under $XDG_RUNTIME_DIR, else the temporary folder).
     Result<std::string> RunFolder() const;
+    // That folder as this user's programs find it: $XDG_RUNTIME_DIR/ombrix,
+    // else one in the temporary folder (made when missing). The same for
+    // every program of the user, unless another user holds those names.
+    static Result<std::string> UserRunFolder();
 
 private:
     // Starts an argument vector detached from this process.

@@ -182,7 +182,15 @@ Status PosixPlatform::CanStartScripts() const { return ChooseTerminal().status()
 
 Result<std::string> PosixPlatform::RunFolder() const {
     if (options_.runFolder) return *options_.runFolder;
-    if (!runFolder_.empty()) return runFolder_;
+    if (runFolder_.empty()) {
+        auto folder = UserRunFolder();
+        if (!folder) return folder;
+        runFolder_ = folder.value();
+    }
+    return runFolder_;
+}
+
+Result<std::string> PosixPlatform::UserRunFolder() {
     const std::string uid = std::to_string(::getuid());
     auto usable = [](const std::string& folder) {
         // Ours alone: a folder (not a link to one), owned by this user,
@@ -197,19 +205,14 @@ Result<std::string> PosixPlatform::RunFolder() const {
         candidates.push_back(std::string(runtime) + "/ombrix");
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp == '/') candidates.push_back(std::string(tmp) + "/ombrix-" + uid);
     candidates.push_back("/tmp/ombrix-" + uid);
-    for (const auto& folder : candidates) {
-        if (IsPlainPath(folder) && usable(folder)) {
-            runFolder_ = folder;
-            return runFolder_;
-        }
-    }
+    for (const auto& folder : candidates)
+        if (IsPlainPath(folder) && usable(folder)) return folder;
     // Someone else holds those names: a folder of this program's own.
     std::string pattern = "/tmp/ombrix-" + uid + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!::mkdtemp(name.data())) return Errno("Cannot create", pattern, errno);
-    runFolder_ = name.data();
-    return runFolder_;
+    return std::string(name.data());
 }
 
 Status PosixPlatform::StartScript(const std::string& bytes, WindowStyle style, const std::string& title) {
