@@ -29,10 +29,6 @@ namespace ombrix {
 
 namespace posix {
 
-// How often taking the lock starts again when its file was removed (by the
-// program that held it, as it ended) between opening and locking it.
-constexpr int kLockAttempts = 20;
-
 Failure Errno(const std::string& what, const std::string& path, int err) {
     return Failure{what + " '" + path + "': " + std::strerror(err)};
 }
@@ -85,6 +81,10 @@ using posix::FindOnPath;
 using posix::WriteAll;
 
 namespace {
+
+// How often taking the lock starts again when its file was removed (by the
+// program that held it, as it ended) between opening and locking it.
+constexpr int kLockAttempts = 20;
 
 std::string Dirname(const std::string& path) {
     auto p = path.rfind('/');
