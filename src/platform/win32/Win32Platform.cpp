@@ -164,7 +164,22 @@ std::string Win32Platform::FolderOf(const std::string& fileName) {
     return fileName.substr(0, p);
 }
 
-Win32Platform::Win32Platform(Options options) {
+namespace {
+
+// The system's own command interpreter: cmd.exe in the system folder, never
+// one found first in the current folder or on the path.
+std::string SystemInterpreter() {
+    std::string folder(MAX_PATH, '\0');
+    UINT n = ::GetSystemDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+    if (n == 0 || n >= folder.size()) return "cmd.exe";
+    folder.resize(n);
+    return folder + "\\cmd.exe";
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(Options options)
+    : interpreter_(options.interpreter ? *options.interpreter : SystemInterpreter()) {
     if (options.programFolder) {
         programFolder_ = *options.programFolder;
         return;
@@ -492,6 +507,14 @@ std::vector<std::string> Win32Platform::RunningScriptFiles() {
     return out;
 }
 
+std::string Win32Platform::ScriptStartLine(const std::string& scriptPath) const {
+    // Delayed expansion off, whatever the user's default for the command
+    // interpreter is: with it on, a "!" in a name would expand what lies
+    // between two of them ("a!PATH!b"). /C runs the quoted batch path; the
+    // interpreter drops the outer pair of quotes around it.
+    return "\"" + interpreter_ + "\" /V:OFF /C \"" + dialect_.ScriptCommandLine(scriptPath) + "\"";
+}
+
 Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
     RemoveEndedRuns();
     // A new file of this run's own beside the program: the interpreter reads
@@ -519,7 +542,7 @@ Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, c
         }
     }
     void* process = nullptr;
-    Status started = Start(dialect_.ScriptCommandLine(path), style, StartKind::Script, &process);
+    Status started = Start(ScriptStartLine(path), style, StartKind::Script, &process);
     if (!started) {
         ::DeleteFileA(path.c_str());
         return started;

@@ -16,6 +16,9 @@ public:
     struct Options {
         // Overrides the folder of the running program (tests).
         std::optional<std::string> programFolder;
+        // The command interpreter that runs the scripts: the system's own
+        // cmd.exe, unless a test brings a stand-in.
+        std::optional<std::string> interpreter;
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
@@ -49,6 +52,8 @@ public:
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
+    // The command line that starts the batch file `scriptPath`.
+    std::string ScriptStartLine(const std::string& scriptPath) const;
     // The script files of runs started here whose interpreter still runs.
     std::vector<std::string> RunningScriptFiles();
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
@@ -67,6 +72,7 @@ private:
     // Removes the files of ended runs, and of older runs' files left behind.
     void RemoveEndedRuns();
 
+    std::string interpreter_;
     std::string programFolder_;
     BatchDialect dialect_;
     // The lock files held, and their handles (kept open until the program ends).
