@@ -3,9 +3,9 @@
 fail=0
 check() {
   if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then
-    printf 'ok    %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
+    printf 'ok    %-64s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
   else
-    printf 'OVER  %-52s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
+    printf 'OVER  %-64s %10.3f %s (budget %s)\n' "$1" "$2" "$4" "$3"
     fail=1
   fi
 }

@@ -2,7 +2,9 @@
 // file-name box, and the interlocked options of the Play panel.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "BenchSupport.h"
@@ -113,10 +115,13 @@ BENCHMARK(BM_ExtractScriptByNameLength)->RangeMultiplier(4)->Range(16, 4096)->Co
 // One keystroke: the file-name box gets a text one character longer, which
 // runs its change operation and rebuilds the panel's script. Between timed
 // keystrokes the extra character is taken away again, untimed, so that every
-// timed keystroke starts from the same text. The Compile panel has 21 include
-// folders with ordinary names.
+// timed keystroke starts from the same text.
 // Times each change of `text` to `after`; puts `before` back untimed.
-void TimeKeystrokes(benchmark::State& state, TextBox& text, const std::string& before, const std::string& after) {
+void TimeKeystrokes(benchmark::State& state, TextBox& text) {
+    const std::string before = text.text();
+    // A character in front of the extension keeps the file's folder and kind.
+    std::string after = before;
+    after.insert(after.rfind('.'), 1, 'x');
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         text.SetText(after);
@@ -126,22 +131,40 @@ void TimeKeystrokes(benchmark::State& state, TextBox& text, const std::string& b
     }
 }
 
+// The include folders of a keystroke in the Compile panel: 1, 10 and 21
+// (the most the list holds), with ordinary names and with names of 4,000
+// characters, so that the cost can be seen to grow linearly in both.
+constexpr int kIncludeCounts[] = {1, 10, 21};
+constexpr int kFolderLengths[] = {static_cast<int>(kFolderName), 4000};
+
+// Arguments: machine (0 Windows, 1 POSIX), include folders, length of each
+// folder's name, length of the file's base name.
+void CompileKeystrokeArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"sh", "includes", "folder", "name"});
+    for (int sh : {0, 1}) {
+        for (int includes : kIncludeCounts)
+            for (int folder : kFolderLengths) b->Args({sh, includes, folder, 10});
+        b->Args({sh, 21, static_cast<int>(kFolderName), 4000});
+    }
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+void BM_KeystrokeCompile(benchmark::State& state) {
+    ConsoleBench bench(state.range(0) != 0, static_cast<int>(state.range(1)), static_cast<std::size_t>(state.range(3)),
+                       static_cast<std::size_t>(state.range(2)));
+    TimeKeystrokes(state, bench.console->compile.txtFname);
+    state.counters["script_bytes"] = static_cast<double>(bench.console->compile.txtCmdline.text().size());
+}
+BENCHMARK(BM_KeystrokeCompile)->Apply(CompileKeystrokeArgs);
+
+// The Play and Spelling panels have no include folders.
 template <class Box>
 void Keystroke(benchmark::State& state, Box box) {
     ConsoleBench bench(state.range(0) != 0, 21, static_cast<std::size_t>(state.range(1)), kFolderName);
-    TextBox& text = box(*bench.console);
-    const std::string before = text.text();
-    // A character in front of the extension keeps the file's folder and kind.
-    std::string after = before;
-    after.insert(after.rfind('.'), 1, 'x');
-    TimeKeystrokes(state, text, before, after);
+    TimeKeystrokes(state, box(*bench.console));
 }
 void KeystrokeArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sh", "name"})->Args({0, 10})->Args({0, 4000})->Args({1, 10})->Args({1, 4000});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
-}
-void BM_KeystrokeCompile(benchmark::State& state) {
-    Keystroke(state, [](frmConsole& c) -> TextBox& { return c.compile.txtFname; });
 }
 void BM_KeystrokePlay(benchmark::State& state) {
     Keystroke(state, [](frmConsole& c) -> TextBox& { return c.play.txtFnameP; });
@@ -149,16 +172,16 @@ void BM_KeystrokePlay(benchmark::State& state) {
 void BM_KeystrokeExtract(benchmark::State& state) {
     Keystroke(state, [](frmConsole& c) -> TextBox& { return c.spelling.txtFnameS; });
 }
-BENCHMARK(BM_KeystrokeCompile)->Apply(KeystrokeArgs);
 BENCHMARK(BM_KeystrokePlay)->Apply(KeystrokeArgs);
 BENCHMARK(BM_KeystrokeExtract)->Apply(KeystrokeArgs);
 
 // One keystroke in the Compile panel's file-name box on the real POSIX
-// machine: the source and 21 include folders exist in a temporary folder,
+// machine: the source and the include folders exist in a temporary folder,
 // and every rebuild looks each of them up. A folder that goes away must show
 // at the next keystroke (its include argument comes out empty), so the
 // lookups are made each time, never remembered; that is checked before the
-// keystrokes are timed.
+// keystrokes are timed. Arguments: include folders, length of each folder's
+// full name (ordinary: a folder of 12 characters in the temporary folder).
 void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
     test::TempFolder root{"ombrix-bench-keystroke"};
     PosixPlatform platform{PosixPlatform::Options{root.str(), "none", root.str() + "/config"}};
@@ -169,11 +192,15 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
     ApplyDefaultSettings(s, false);
     s.CompilerPath = root.str() + "/ombril/ombril";
     root.Write("ombril/ombril", "");
-    s.CompileFile = root.str() + "/games/" + bench::NameOf(static_cast<std::size_t>(state.range(0)), 'c') + ".omb";
+    s.CompileFile = root.str() + "/games/" + bench::NameOf(10, 'c') + ".omb";
     root.Write(s.CompileFile.substr(root.str().size() + 1), "");
-    constexpr int kIncludes = 21;
-    for (int i = 0; i < kIncludes; ++i) {
-        const std::string folder = root.str() + "/lib/" + bench::NameOf(kFolderName, 'i') + std::to_string(i);
+    const int includes = static_cast<int>(state.range(0));
+    const auto length = static_cast<std::size_t>(state.range(1));
+    for (int i = 0; i < includes; ++i) {
+        const std::string lib = root.str() + "/lib" + std::to_string(i);
+        const std::string folder = length <= kFolderName
+                                       ? lib + "/" + bench::NameOf(kFolderName, 'i')
+                                       : bench::NestedFolder(lib, length, static_cast<char>('a' + i));
         std::filesystem::create_directories(folder);
         s.IncludeFolders[static_cast<std::size_t>(i)] = folder;
     }
@@ -182,15 +209,13 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
     console.Form_Load(store);
     TextBox& text = console.compile.txtFname;
     const std::string before = text.text();
-    std::string after = before;
-    after.insert(after.rfind('.'), 1, 'x');
 
     // A vanished folder shows as vanished at the next keystroke.
-    const std::string gone = s.IncludeFolders[kIncludes - 1];
+    const std::string gone = s.IncludeFolders[static_cast<std::size_t>(includes - 1)];
     auto names = [&](const std::string& folder) {
         return console.compile.txtCmdline.text().find(platform.Dialect().QuotePath(folder)) != std::string::npos;
     };
-    text.SetText(after);
+    text.SetText(before + "x");
     const bool shownWhilePresent = names(gone);
     std::filesystem::remove(gone);
     text.SetText(before);
@@ -200,11 +225,21 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
         state.SkipWithError("a vanished include folder is not shown as vanished at the next keystroke");
         return;
     }
+    if (length > kFolderName && s.IncludeFolders[0].size() != length) {
+        state.SkipWithError("the include folders are shorter than asked for");
+        return;
+    }
 
-    TimeKeystrokes(state, text, before, after);
-    state.counters["includes"] = kIncludes;
+    TimeKeystrokes(state, text);
+    state.counters["script_bytes"] = static_cast<double>(console.compile.txtCmdline.text().size());
 }
-BENCHMARK(BM_KeystrokeCompileRealPosix)->ArgNames({"name"})->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void RealKeystrokeArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"includes", "folder"});
+    for (int includes : kIncludeCounts)
+        for (int folder : kFolderLengths) b->Args({includes, folder});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_KeystrokeCompileRealPosix)->Apply(RealKeystrokeArgs);
 
 // What the sequence below must leave behind: the panel as it started.
 struct PlayState {

@@ -1,24 +1,29 @@
-// Start-up of the program against a minimal Qt Widgets program: the time from
-// exec until the first frame of the main window is painted, and the peak
-// memory of the process, over many interleaved runs, offscreen and (given a
-// display) on a real X server.
+// Start-up of the program against a minimal Qt Widgets program with the same
+// two windows, in two phases: (a) from exec until the splash's first frame is
+// painted, and (b) from the key that dismisses the splash until the main
+// window's first frame is painted; and the peak memory of the process. Over
+// many interleaved runs, offscreen and (given a display with a window
+// manager) on a real X server.
 //
 //   ombrix_startup_bench PROGRAM MINIMAL [RUNS [DISPLAY]]
 //
 // PROGRAM is copied into a temporary program folder with a valid settings
-// file, so that nothing stops it on the way; both programs write "painted"
-// and the moment of their window's first paint on the steady clock to their
-// standard output (PROGRAM through OMBRIX_BENCH_STARTUP=1, which also
-// dismisses its splash at once). The moment is taken from the program, not
-// from when this harness reads the line: the kernel wakes a reader of a pipe
-// on the writer's processor, so that the harness would only see the line
-// after the program's own shutdown had run for a while.
+// file, so that nothing stops it on the way. Both programs write the moments
+// of the three events on the steady clock to their standard output
+// (OMBRIX_BENCH_STARTUP, gui/FirstPaint.h). On the display the harness types
+// the key itself, with xdotool, once the splash has painted, as a user
+// would; offscreen, where nothing can type, the program posts it to its own
+// window. The moments are taken in the program, not when this harness reads
+// a line: the kernel wakes a reader of a pipe on the writer's processor, so
+// that the harness would see a line late.
 //
 // Each round runs both programs on each window system, one right after the
 // other (the order turning from round to round), so that a busy moment of
 // the machine falls on both; the ratio of each such pair is kept, and their
 // least, median and largest are reported besides the ratio of the medians.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +47,8 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double ms = 0;
+    double splashMs = 0;   // exec to the splash's first frame
+    double consoleMs = 0;  // the key to the main window's first frame
     long maxRssKiB = 0;
 };
 
@@ -49,8 +56,46 @@ struct Failure {
     std::string what;
 };
 
-// Starts `program` with `env`, waits for its "painted" line and for its end.
-Run RunOnce(const std::string& program, const std::vector<std::string>& env) {
+// Runs `argv` with `env` and waits for it; true when it ended with status 0.
+bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        ::execvpe(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The moment on the line "WHAT NANOSECONDS" of the program's output, on the
+// steady clock (which every process of the machine shares).
+std::chrono::steady_clock::time_point Moment(const std::string& out, const std::string& what,
+                                             const std::string& program) {
+    std::istringstream lines(out);
+    std::string name;
+    long long ns = 0;
+    while (lines >> name >> ns)
+        if (name == what) return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
+    throw Failure{program + " did not report \"" + what + "\" (output \"" + out + "\")"};
+}
+
+// Starts `program` with `env`; once it reports the splash painted, types the
+// key with `key` (unless it is empty), then waits for its end.
+Run RunOnce(const std::string& program, const std::vector<std::string>& env, const std::vector<std::string>& key) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw Failure{"pipe failed"};
     std::vector<char*> envp;
@@ -70,29 +115,58 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& env) {
     }
     ::close(fds[1]);
     std::string out;
-    char buf[64];
+    // The key is typed once the splash has painted, and again each second
+    // until the program has it: the window manager may give the new window
+    // the focus only after its first paint, and a key typed before goes to
+    // no window. The phase is timed from the key that reaches the program.
+    bool splashed = false;
+    int typed = 0;
+    bool timedOut = false;
+    auto lastOutput = std::chrono::steady_clock::now();
+    char buf[256];
     for (;;) {
+        const bool waitingForKey = !key.empty() && splashed && out.find("dismiss ") == std::string::npos;
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, waitingForKey ? 1000 : 30000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0 && waitingForKey && typed < 30) {
+            if (!RunCommand(key, env)) break;
+            ++typed;
+            continue;
+        }
+        if (ready == 0 || std::chrono::steady_clock::now() - lastOutput > std::chrono::seconds(30)) {
+            timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
         ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        lastOutput = std::chrono::steady_clock::now();
         out.append(buf, static_cast<std::size_t>(n));
+        if (!splashed && out.find("splash ") != std::string::npos && out.find('\n') != std::string::npos) {
+            splashed = true;
+            if (!key.empty()) {
+                if (!RunCommand(key, env)) break;
+                ++typed;
+            }
+        }
     }
     ::close(fds[0]);
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    // "painted NANOSECONDS": the moment of the first paint on the steady
-    // clock, which every process of the machine shares.
-    long long paintedAt = 0;
-    char end = 0;
-    if (std::sscanf(out.c_str(), "painted %lld%c", &paintedAt, &end) != 2 || end != '\n' ||
-        out.find('\n') + 1 != out.size() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw Failure{program + " did not report its first paint (output \"" + out + "\", status " +
-                      std::to_string(status) + ")"};
-    const auto painted = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(paintedAt));
-    if (painted < start) throw Failure{program + " reported a first paint before it was started"};
-    return {std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss};
+    if (timedOut) throw Failure{program + " did not end within 30 s of its last output (\"" + out + "\")"};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw Failure{program + " ended with status " + std::to_string(status) + " (output \"" + out + "\")"};
+    const auto splash = Moment(out, "splash", program);
+    const auto dismiss = Moment(out, "dismiss", program);
+    const auto console = Moment(out, "console", program);
+    if (splash < start || dismiss < splash || console < dismiss)
+        throw Failure{program + " reported its moments out of order (output \"" + out + "\")"};
+    using Ms = std::chrono::duration<double, std::milli>;
+    return {Ms(splash - start).count(), Ms(console - dismiss).count(), usage.ru_maxrss};
 }
 
 template <class T>
@@ -102,25 +176,37 @@ T Median(std::vector<T> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The figures of one phase on one window system.
+struct Phase {
+    std::vector<double> tProgram, tMinimal, ratio;
+    void Add(double program, double minimal) {
+        tProgram.push_back(program);
+        tMinimal.push_back(minimal);
+        ratio.push_back(program / minimal);
+    }
+    void Print(const std::string& k) const {
+        const auto [rmin, rmax] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%s.ombrix.median_ms %.2f\n", k.c_str(), Median(tProgram));
+        std::printf("%s.minimal.median_ms %.2f\n", k.c_str(), Median(tMinimal));
+        std::printf("%s.ratio.min %.3f\n", k.c_str(), *rmin);
+        std::printf("%s.ratio.median %.3f\n", k.c_str(), Median(ratio));
+        std::printf("%s.ratio.max %.3f\n", k.c_str(), *rmax);
+        std::printf("%s.ratio_of_medians %.3f\n", k.c_str(), Median(tProgram) / Median(tMinimal));
+    }
+};
+
 // The figures of one window system.
 struct Series {
-    std::string name;         // "offscreen" or "xvfb"
+    std::string name;  // "offscreen" or "openbox"
     std::vector<std::string> env;
-    std::vector<double> tProgram, tMinimal, ratio;
+    std::vector<std::string> key;  // the command that types the key, or none
+    Phase splash, console;
     std::vector<long> mProgram, mMinimal;
 };
 
 void Print(const Series& s) {
-    const auto [rmin, rmax] = std::minmax_element(s.ratio.begin(), s.ratio.end());
-    const std::string k = "startup." + s.name;
-    std::printf("%s.ombrix.median_ms %.2f\n", k.c_str(), Median(s.tProgram));
-    std::printf("%s.minimal.median_ms %.2f\n", k.c_str(), Median(s.tMinimal));
-    std::printf("%s.ombrix.min_ms %.2f\n", k.c_str(), *std::min_element(s.tProgram.begin(), s.tProgram.end()));
-    std::printf("%s.minimal.min_ms %.2f\n", k.c_str(), *std::min_element(s.tMinimal.begin(), s.tMinimal.end()));
-    std::printf("%s.ratio.min %.3f\n", k.c_str(), *rmin);
-    std::printf("%s.ratio.median %.3f\n", k.c_str(), Median(s.ratio));
-    std::printf("%s.ratio.max %.3f\n", k.c_str(), *rmax);
-    std::printf("%s.ratio_of_medians %.3f\n", k.c_str(), Median(s.tProgram) / Median(s.tMinimal));
+    s.splash.Print("startup." + s.name + ".splash");
+    s.console.Print("startup." + s.name + ".console");
     const std::string m = "memory." + s.name;
     std::printf("%s.ombrix.median_kib %ld\n", m.c_str(), Median(s.mProgram));
     std::printf("%s.minimal.median_kib %ld\n", m.c_str(), Median(s.mMinimal));
@@ -176,22 +262,25 @@ int main(int argc, char** argv) {
             if (!replaced(*e)) base.emplace_back(*e);
         base.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
         base.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-        base.push_back("OMBRIX_BENCH_STARTUP=1");
 
         std::vector<Series> series;
         series.push_back({"offscreen", base, {}, {}, {}, {}, {}});
         series.back().env.push_back("QT_QPA_PLATFORM=offscreen");
+        series.back().env.push_back("OMBRIX_BENCH_STARTUP=post");
         if (!display.empty()) {
-            series.push_back({"xvfb", base, {}, {}, {}, {}, {}});
+            // The display has a window manager, which gives the new splash
+            // the focus, so that the key reaches it.
+            series.push_back({"openbox", base, {"xdotool", "key", "x"}, {}, {}, {}, {}});
             series.back().env.push_back("QT_QPA_PLATFORM=xcb");
             series.back().env.push_back("DISPLAY=" + display);
+            series.back().env.push_back("OMBRIX_BENCH_STARTUP=1");
         }
 
         const std::string minimal = fs::absolute(argv[2]).string();
         // One run of each first, untimed: shared libraries and fonts into the page cache.
         for (const Series& s : series) {
-            RunOnce(program.string(), s.env);
-            RunOnce(minimal, s.env);
+            RunOnce(program.string(), s.env, s.key);
+            RunOnce(minimal, s.env, s.key);
         }
 
         for (int i = 0; i < runs; ++i) {
@@ -199,12 +288,12 @@ int main(int argc, char** argv) {
                 Series& s = series[(j + static_cast<std::size_t>(i)) % series.size()];
                 const bool programFirst = i % 2 == 0;
                 Run r[2];
-                for (int k = 0; k < 2; ++k) r[k] = RunOnce((k == 0) == programFirst ? program.string() : minimal, s.env);
+                for (int k = 0; k < 2; ++k)
+                    r[k] = RunOnce((k == 0) == programFirst ? program.string() : minimal, s.env, s.key);
                 const Run& p = programFirst ? r[0] : r[1];
                 const Run& m = programFirst ? r[1] : r[0];
-                s.tProgram.push_back(p.ms);
-                s.tMinimal.push_back(m.ms);
-                s.ratio.push_back(p.ms / m.ms);
+                s.splash.Add(p.splashMs, m.splashMs);
+                s.console.Add(p.consoleMs, m.consoleMs);
                 s.mProgram.push_back(p.maxRssKiB);
                 s.mMinimal.push_back(m.maxRssKiB);
             }

@@ -106,9 +106,10 @@ mkdir -p "$home/.config/ombrix"
 chmod -R a+rwX "$home"
 status=0
 out=$(run_as env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/.config" \
-  OMBRIX_BENCH_STARTUP=1 timeout 20 "$root/usr/bin/ombrix" 2>/dev/null) || status=$?
-# Asked to, the program quits by itself after the main window's first frame.
-if [ "$status" -ne 0 ] || [ "${out%% *}" != painted ]; then
+  OMBRIX_BENCH_STARTUP=post timeout 20 "$root/usr/bin/ombrix" 2>/dev/null) || status=$?
+# Asked to, the program types a key into its splash and quits by itself
+# after the main window's first frame.
+if [ "$status" -ne 0 ] || ! grep -q '^console ' <<<"$out"; then
   echo "the installed program did not start and show its window (exit $status)" >&2
   exit 1
 fi

@@ -114,7 +114,7 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, platform);
     const FileNameParts& parts = parts_;
 
-    ScriptBuilder b(platform.Dialect());
+    ScriptBuilder b(platform.Dialect(), std::move(scriptBuffer_));
     b.Preamble(parts, platform.CurrentFolder());
 
     b.Quoted(settings.CompilerPath);
@@ -122,8 +122,9 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
         // The folder is named by its short form; the name as listed is what
         // must be passable (the system has no short form of a name it cannot
         // hold, and the argument would be left empty).
-        b.Check(folder);
-        b.Raw(" -Include ").QuotedArgument(platform.ShortPathName(folder));
+        const std::string shortName = platform.ShortPathName(folder);
+        if (shortName != folder) b.Check(folder);  // else the argument is checked as it goes in
+        b.Raw(" -Include ").QuotedArgument(shortName);
     }
     b.Raw(" ").Argument(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
@@ -131,20 +132,30 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     if (chkFullsource.ticked()) b.Raw(" -Full");
     if (optCharset.IsSelected(1)) b.Raw(" -CharSet ISO");
     if (optCharset.IsSelected(2)) b.Raw(" -CharSet Mac");
-    b.Raw(" -List -Height 0").EndLine().KeepStatus("compiler");
+    b.Raw(" -List -Height 0").EndLine().KeepStatus("compiler").ReportStatus({"The compiler", "compiler"});
 
-    if (optEditor.IsSelected(1))
+    // The listing, opened when the compiler made one.
+    const bool useEditor = optEditor.IsSelected(1);
+    const std::string listing = parts.ScriptBaseName + ".lis";
+    const OpenedFile opened{
+        ArgumentWord(platform.Dialect(), listing), "The compiler made no listing " + listing + ".",
+        "The desktop has no program that opens " + listing +
+            ". Please set your text editor in Settings > Other Programs and select \"Use my text Editor\".",
+        {"The viewer", "viewer", true}, !useEditor || IsDesktopOpener(platform.Dialect(), settings.EditorPath)};
+    b.OpenFile(opened);
+    if (useEditor)
         b.Quoted(settings.EditorPath).Raw(" ");
     else
         b.Raw(platform.Dialect().TextViewer());
-    b.Argument(parts.ScriptBaseName + ".lis").EndLine().KeepStatus("viewer");
+    b.Argument(listing).OpenFileEnd(opened);
 
-    b.RunEnd({{"The compiler", "compiler"}, {"The viewer", "viewer", true}});
+    b.RunEnd({});
     b.Raw("exit").EndLine();
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
-    txtCmdline.SetText(b.text());
+    scriptBuffer_ = b.Take();
+    txtCmdline.ExchangeText(scriptBuffer_);
 }
 
 void CompilePanel::CompilePanelShown() { OfferEditorOption(optEditor, 1, 3); }

@@ -54,6 +54,9 @@ private:
     bool scriptSafe_ = true;
     FileNameParts parts_;  // the file name as the last build split it
     std::string unsafeText_;
+    // The memory the next build of the script is made in (the script
+    // before the last build, given back by the box).
+    std::string scriptBuffer_;
 };
 
 // The message for a text editor that is not set or not found.

@@ -146,7 +146,7 @@ void PlayPanel::BuildPlayScript(const std::string& found) {
     FileNameParts parts = SplitFileName(txtFnameP.text(), platform);
     if (!found.empty()) parts.ScriptBaseName = FoundScriptBaseName(parts, found, platform);
 
-    ScriptBuilder script(platform.Dialect());
+    ScriptBuilder script(platform.Dialect(), std::move(scriptBuffer_));
     script.Preamble(parts, platform.CurrentFolder());
     const std::string& player = optPlayer.IsSelected(kPlayerGui)       ? settings.PlayerGuiPath
                                 : optPlayer.IsSelected(kPlayerConsole) ? settings.PlayerConsolePath
@@ -166,13 +166,15 @@ void PlayPanel::BuildPlayScript(const std::string& found) {
     script.EndLine().KeepStatus("player");
     script.RunEnd({{"The player", "player"}});
 
-    txtCmdlineP.SetText(script.text());
+    safe_ = script.safe();
+    unsafeText_ = script.unsafeText();
+    scriptBuffer_ = script.Take();
+    txtCmdlineP.ExchangeText(scriptBuffer_);
+
     stem_ = parts.Stem;
     gameFolder_ = parts.Drive + parts.Folder;
     baseName_ = parts.BaseName;
     scriptBaseName_ = parts.ScriptBaseName;
-    safe_ = script.safe();
-    unsafeText_ = script.unsafeText();
 }
 
 void PlayPanel::txtFnameP_Change() { BuildPlayScript(); }

@@ -99,6 +99,9 @@ private:
     std::string scriptBaseName_;  // the name the last build gave the player
     bool safe_ = true;
     std::string unsafeText_;
+    // The memory the next build of the script is made in (the script
+    // before the last build, given back by the box).
+    std::string scriptBuffer_;
 };
 
 }  // namespace ombrix

@@ -145,7 +145,7 @@ void SpellingPanel::BuildExtractScript(const std::string& found) {
     const Settings& s = app_.settings;
     parts_ = SplitFileName(txtFnameS.text(), app_.platform);
     if (!found.empty()) parts_.ScriptBaseName = FoundScriptBaseName(parts_, found, app_.platform);
-    ScriptBuilder b(app_.platform.Dialect());
+    ScriptBuilder b(app_.platform.Dialect(), std::move(scriptBuffer_));
     b.Preamble(parts_, app_.platform.CurrentFolder());
 
     // The extractor runs in the source's folder and gets the base name.
@@ -160,19 +160,26 @@ void SpellingPanel::BuildExtractScript(const std::string& found) {
         b.Check(txtFnameO.text());
         b.Raw("  ").Bare("-OF" + txtFnameO.text());
     }
-    b.EndLine().KeepStatus("extractor");
+    b.EndLine().KeepStatus("extractor").ReportStatus({"The extractor", "extractor"});
 
-    std::vector<StatusReport> reports{{"The extractor", "extractor"}};
+    // The output, opened when the extractor made it.
     if (chkAutoOpen.ticked()) {
         std::string output = chkOutputfile.ticked() ? txtFnameO.text() : DefaultOutputName();
-        b.Quoted(s.WordProcessorPath).Raw("  ").Argument(output).EndLine().KeepStatus("wordprocessor");
-        reports.push_back({"The word processor", "wordprocessor", true});
+        const ScriptDialect& d = app_.platform.Dialect();
+        const OpenedFile opened{ArgumentWord(d, output), "The extractor made no output file " + output + ".",
+                                "The desktop has no program that opens " + output +
+                                    ". Please set your word processor in Settings > Other Programs.",
+                                {"The word processor", "wordprocessor", true},
+                                IsDesktopOpener(d, s.WordProcessorPath)};
+        b.OpenFile(opened);
+        b.Quoted(s.WordProcessorPath).Raw("  ").Argument(output).OpenFileEnd(opened);
     }
-    b.RunEnd(reports);
+    b.RunEnd({});
 
     scriptSafe_ = b.safe();
     unsafeText_ = b.unsafeText();
-    txtCmdlineS.SetText(b.text());
+    scriptBuffer_ = b.Take();
+    txtCmdlineS.ExchangeText(scriptBuffer_);
 }
 
 void SpellingPanel::SpellingPanelShown() {

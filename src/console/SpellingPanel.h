@@ -94,6 +94,9 @@ private:
     FileNameParts parts_;
     bool scriptSafe_ = true;
     std::string unsafeText_;
+    // The memory the next build of the script is made in (the script
+    // before the last build, given back by the box).
+    std::string scriptBuffer_;
 };
 
 }  // namespace ombrix

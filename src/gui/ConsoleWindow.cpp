@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "gui/Fonts.h"
+#include "view/Layout.h"
 
 namespace ombrix::gui {
 
@@ -85,18 +86,21 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     const int statusHeight = statusBar()->sizeHint().height();
-    const QSize clientSize(t.X(kConsoleClientWidth), std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000)));
-    client->setMinimumSize(clientSize);
+    const view::ConsoleLayout layout = view::LayConsole(model_, t, statusHeight);
+    client->setMinimumSize(layout.client.width, layout.client.height);
     setCentralWidget(client);
 
     // The tab strip fills the client area; the panels lie over it.
     tabs_ = new QTabWidget(client);
     tabs_->setObjectName(QStringLiteral("tbsOptions"));
-    tabs_->setGeometry(t.X(90), t.Y(90), clientSize.width() - t.X(180), clientSize.height() - t.Y(150));
+    tabs_->setGeometry(ToQt(layout.tabStrip));
     tabs_->setFocusPolicy(Qt::TabFocus);
+    tabs_->setAccessibleName(QString::fromLatin1(view::kTabStripName));
     for (const Tab& tab : model_.tbsOptions.tabs) {
         const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
         tabs_->setTabToolTip(i, ToQt(tab.toolTip));
+        // A screen reader reads the tab's name without the blanks that pad it.
+        tabs_->tabBar()->setAccessibleTabName(i, ToQt(view::Trimmed(view::DrawnText(tab.caption))));
     }
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int index) { hub_.Route([&] { model_.tbsOptions.Select(index + 1); }); });
@@ -115,14 +119,9 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
         auto* frame = new QGroupBox(container);  // the captionless panel frame
         frame->setObjectName(QString::fromStdString(panel.name()));
         frames_[i] = frame;
-        // A panel without a size of its own takes the room the tab strip leaves.
-        QSize size = FormView::FormSizeOf(panel, t);
-        if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0)
-            size = size.expandedTo(QSize(clientSize.width() - 2 * t.X(kPanelLeft),
-                                         clientSize.height() - t.Y(kPanelTop) - t.Y(210)));
-        frame->setGeometry(t.X(panel.clientRect.left), t.Y(panel.clientRect.top), size.width(), size.height());
-        container->setGeometry(t.X(kPanelLeft), t.Y(kPanelTop), frame->geometry().right() + 1,
-                               frame->geometry().bottom() + 1);
+        const view::PanelPlace place = view::PlacePanel(panel, layout, t);
+        frame->setGeometry(ToQt(place.frame));
+        container->setGeometry(ToQt(place.container));
         container->raise();
         containers_[i] = container;
         hub_.SetWindow(&panel, this);
@@ -165,6 +164,7 @@ void ConsoleWindow::BuildMenus() {
 void ConsoleWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setAccessibleName(QString::fromLatin1(view::kStatusBarName));
     bar->setSizeGripEnabled(true);
     for (std::size_t i = 0; i < status_.size(); ++i) {
         auto* label = new QLabel(bar);
@@ -271,6 +271,9 @@ void ConsoleWindow::ApplyGeometry() {
 
 bool ConsoleWindow::event(QEvent* e) {
     const bool handled = QMainWindow::event(e);
+    // The focused control shows its focus mark from the start, not only
+    // after the first key.
+    ShowFocusMark(this, e);
     if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !placedWithFrame_ && isVisible() &&
         !isMinimized() && !isMaximized() && frameGeometry().size() != geometry().size()) {
         // The frame has come: place the window again so that its outer size
@@ -355,6 +358,11 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     // The window sees every key first, as its key handler expects.
     hub_.Route([&] { model_.Form_KeyDown(code, shift); });
     if (code == kKeyTab && (shift & kCtrlMask)) return true;  // no second move by any widget
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && !menuBar()->actions().isEmpty()) {
+        // F10 opens the menu bar at its first menu, as Alt does.
+        menuBar()->setActiveAction(menuBar()->actions().first());
+        return true;
+    }
     if (code == kKeyEnter && (shift & (kCtrlMask | kAltMask)) == 0) {
         QWidget* focus = QApplication::focusWidget();
         if (qobject_cast<QPushButton*>(focus)) return false;

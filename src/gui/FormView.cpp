@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -19,9 +20,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/AccessKeys.h"
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "view/Layout.h"
 
 namespace ombrix::gui {
 
@@ -44,18 +47,9 @@ QString CaptionText(const std::string& caption) { return ToQt(caption); }
 
 QString DrawnText(const std::string& caption) { return ToQt(view::DrawnText(caption)); }
 
-// --- hub ---------------------------------------------------------------------
-
-void ViewHub::SetWindow(const Form* form, QWidget* window) {
-    if (window)
-        windows_[form] = window;
-    else
-        windows_.erase(form);
-}
-
-QWidget* ViewHub::WindowOf(const Form* form) const {
-    auto it = windows_.find(form);
-    return it == windows_.end() ? nullptr : it->second.data();
+void ShowFocusMark(QWidget* window, const QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // --- form view ---------------------------------------------------------------
@@ -82,33 +76,41 @@ QWidget* FormView::WidgetFor(const Control* control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-QSize FormView::FormSizeOf(const Form& form, const Twips& t) {
-    if (form.clientRect.width > 0 && form.clientRect.height > 0)
-        return QSize(t.X(form.clientRect.width), t.Y(form.clientRect.height));
-    int right = 0, bottom = 0;
-    for (const Control* c : form.controls()) {
-        if (c->parent) continue;
-        right = std::max(right, c->rect.left + c->rect.width);
-        bottom = std::max(bottom, c->rect.top + c->rect.height);
-    }
-    return QSize(t.X(right + 120), t.Y(bottom + 120));
+QSize FormView::FormSize() const {
+    const view::PixelSize size = view::FormSize(form_, hub_.twips);
+    return QSize(size.width, size.height);
 }
 
 void FormView::Build() {
     for (Control* c : form_.controls()) widgets_[c] = Create(*c);
-    // Parents, places and tab order, once every widget exists.
-    QWidget* previous = nullptr;
+    // Parents and places, once every widget exists.
     for (Control* c : form_.controls()) {
         QWidget* w = widgets_[c];
         QWidget* parent = c->parent ? WidgetFor(c->parent) : nullptr;
         w->setParent(parent ? parent : host_);
         w->setGeometry(hub_.twips.ToPixels(c->rect));
-        if (view::Focusable(c->kind())) {
-            if (previous) QWidget::setTabOrder(previous, w);
-            previous = w;
-        }
     }
-    // A label's access key moves to the next control in tab order.
+    // The Tab key goes through the controls in reading order.
+    QWidget* previous = nullptr;
+    for (Control* c : view::TabOrder(form_)) {
+        QWidget* w = widgets_[c];
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // A drop-down list is named by its value on this system, and by the
+    // labels that name it: one that is never shown carries the name of a
+    // list that has no label of its own.
+    for (Control* c : form_.controls()) {
+        if (c->kind() != ControlKind::DriveList || view::LabelOf(form_, *c)) continue;
+        const std::string name = view::AccessibleName(form_, *c);
+        if (name.empty()) continue;
+        auto* label = new QLabel(ToQt(name), widgets_[c]->parentWidget());
+        label->setObjectName(QString::fromStdString(c->name() + ".name"));
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(widgets_[c]);
+        label->hide();
+    }
+    // A label names the control it is meant for; its access key moves there.
     for (Control* c : form_.controls()) {
         if (c->kind() != ControlKind::Label) continue;
         if (Control* target = view::LabelTarget(form_, *c))
@@ -148,6 +150,7 @@ QWidget* FormView::Create(Control& c) {
             auto& button = static_cast<Button&>(c);
             auto* push = new QPushButton(host_);
             connect(push, &QPushButton::clicked, this, [this, &button] { hub_.Route([&] { button.Click(); }); });
+            ClickAtOnceOnAccessKey(push);
             w = push;
             break;
         }
@@ -155,6 +158,7 @@ QWidget* FormView::Create(Control& c) {
             auto& box = static_cast<CheckBox&>(c);
             auto* check = new QCheckBox(host_);
             connect(check, &QCheckBox::clicked, this, [this, &box] { hub_.Route([&] { box.UserClick(); }); });
+            ClickAtOnceOnAccessKey(check);
             w = check;
             break;
         }
@@ -172,6 +176,7 @@ QWidget* FormView::Create(Control& c) {
                         [this, group](int index) { hub_.Route([&] { group->UserClick(index); }); });
             }
             qgroup->addButton(radio, option.index());
+            ClickAtOnceOnAccessKey(radio);
             w = radio;
             break;
         }
@@ -245,6 +250,11 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
     if (w->isEnabledTo(w->parentWidget()) != c.enabled) w->setEnabled(c.enabled);
     const QString tip = ToQt(c.toolTip);
     if (w->toolTip() != tip) w->setToolTip(tip);
+    // What a screen reader calls the control and says of it.
+    const QString name = ToQt(view::AccessibleName(form_, c));
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+    const QString description = ToQt(view::AccessibleDescription(c));
+    if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
     if (c.italic != w->font().italic()) {
         QFont f = w->font();
         f.setItalic(c.italic);
@@ -260,11 +270,26 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::TextBox: {
             auto& box = static_cast<TextBox&>(c);
-            const QString text = ToQt(box.text());
             if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                const QString text = ToQt(box.text());
                 if (line->text() != text) line->setText(text);
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-                if (edit->toPlainText() != text) edit->setPlainText(text);
+                // A box out of view gets its text when it comes into view:
+                // the command boxes are never shown, and their scripts are
+                // rebuilt at every keystroke (the actions read the model).
+                if (!c.visible) break;
+                Shown& shown = shown_[&c];
+                const int revision = edit->document()->revision();
+                if (revision == shown.revision && box.text() == shown.text) break;
+                const QString text = ToQt(box.text());
+                if (revision != shown.revision && edit->toPlainText() == text) {
+                    shown.text = box.text();
+                    shown.revision = revision;
+                    break;
+                }
+                edit->setPlainText(text);
+                shown.text = box.text();
+                shown.revision = edit->document()->revision();
             }
             break;
         }
@@ -367,6 +392,10 @@ void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
         auto* item = new QListWidgetItem(style->standardIcon(icon),
                                          QString(row.level * 2, QLatin1Char(' ')) + ToQt(row.name), widget);
         item->setData(Qt::UserRole, ToQt(row.path));
+        // A screen reader reads the folder's name and how deep it lies, not
+        // the blanks that indent it.
+        item->setData(Qt::AccessibleTextRole, ToQt(row.name));
+        item->setData(Qt::AccessibleDescriptionRole, ToQt(view::LevelText(row)));
         if (row.ancestor) ++currentRow;
     }
     if (currentRow >= 0) widget->setCurrentRow(currentRow);

@@ -17,15 +17,6 @@
 
 namespace {
 
-// For the start-up benchmark only (OMBRIX_BENCH_STARTUP=1): the splash is
-// dismissed as soon as the program waits for events, and after the console
-// window's first paint the program writes "painted" to its standard output
-// and ends, without the shutdown that saves the settings.
-bool BenchStartup() {
-    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> out;
     for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
@@ -89,13 +80,14 @@ int main(int argc, char** argv) {
     // window and ends.
     if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
+    // The start-up benchmark (see gui/FirstPaint.h): the moments of the
+    // splash's first paint, of the key that dismisses it and of the console
+    // window's first paint go to the standard output, and the program ends;
+    // in the "post" form it types that key itself (offscreen, where nothing
+    // else can).
+    const ombrix::view::Bench bench = ombrix::view::BenchStartup();
+    ombrix::gui::FirstPaint firstPaint(bench == ombrix::view::Bench::Post);
+    if (bench != ombrix::view::Bench::Off) qapp.installEventFilter(&firstPaint);
     program.Start();
-    ombrix::gui::FirstPaint firstPaint;
-    if (BenchStartup()) {
-        QTimer::singleShot(0, qApp, [&] {
-            program.hub.Route([&] { program.splash.Command1_Click(); });
-            if (program.consoleWindow()) program.consoleWindow()->installEventFilter(&firstPaint);
-        });
-    }
     return QApplication::exec();
 }

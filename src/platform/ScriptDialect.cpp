@@ -1,6 +1,8 @@
 #include "platform/ScriptDialect.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -20,21 +22,76 @@ struct ByteSet {
     constexpr bool operator()(char c) const { return in[static_cast<unsigned char>(c)]; }
 };
 
+// The scans for characters a dialect cannot pass look at 16 bytes at a time
+// where the compiler has vector types, else at 8 in a word; only a block
+// that holds such a character is then looked at byte by byte. Long names are
+// mostly ordinary characters. (A 32-bit x86 build without SSE2 has no
+// vector registers to pass a block in: it takes the word.)
+#if defined(__GNUC__) && (defined(__SSE2__) || !defined(__i386__))
+using Block = unsigned char __attribute__((vector_size(16)));
+// Nonzero when a byte of `b` is below `n`, or equal to `c`.
+inline Block AnyBelow(Block b, unsigned char n) { return static_cast<Block>(b < n); }
+inline Block AnyEqual(Block b, unsigned char c) { return static_cast<Block>(b == c); }
+inline bool Any(Block b) {
+    std::uint64_t w[2];
+    std::memcpy(w, &b, sizeof w);
+    return (w[0] | w[1]) != 0;
+}
+#else
+using Block = std::uint64_t;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+// Exact for whether there is such a byte (`n` at most 128), not for where.
+inline Block AnyBelow(Block w, unsigned char n) { return (w - kOnes * n) & ~w & kHighBits; }
+inline Block AnyEqual(Block w, unsigned char c) { return AnyBelow(w ^ (kOnes * c), 1); }
+inline bool Any(Block b) { return b != 0; }
+#endif
+
+// The first character of `text` that `is` picks, or '\0' when there is none
+// (a NUL itself is given as '\x01'). `maybe` marks the bytes of a block that
+// may be such characters, without missing any.
+template <class Maybe, class Is>
+char FirstOf(const std::string& text, Maybe maybe, Is is) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // Two blocks to a turn of the loop, so that the processor works on them
+    // side by side.
+    for (; end - p >= static_cast<std::ptrdiff_t>(2 * sizeof(Block)); p += 2 * sizeof(Block)) {
+        Block b[2];
+        std::memcpy(b, p, sizeof b);
+        if (Any(maybe(b[0]) | maybe(b[1]))) break;
+    }
+    for (; p < end; ++p)
+        if (is(*p)) return *p == '\0' ? '\x01' : *p;
+    return '\0';
+}
+
 // `text` with every `special` character written twice (for `%`) or replaced
-// by `replacement` (for a single quote), inside `open` and `close`.
+// by `replacement` (for a single quote), inside `open` and `close`. Only a
+// character of its own counts, never the second byte of a long one.
 std::string Enclose(std::string_view open, const std::string& text, char special, std::string_view replacement,
-                    std::string_view close) {
+                    std::string_view close, const CodePage& encoding) {
     std::string out;
     out.reserve(open.size() + text.size() + close.size() + 8);
     out.append(open);
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(special, from)) != std::string::npos; from = at + 1) {
+    for (std::size_t at; (at = encoding.FirstOf(text, special, from)) != std::string::npos; from = at + 1) {
         out.append(text, from, at - from);
         out.append(replacement);
     }
     out.append(text, from, std::string::npos);
     out.append(close);
     return out;
+}
+
+// The first character of `text` that is a single byte in `set`, or npos: the
+// bytes are looked at through the table, and only a byte found so is asked
+// whether it is a character of its own (in a double-byte code page it can be
+// the second byte of one).
+std::size_t FirstIn(const std::string& text, const ByteSet& set, const CodePage& encoding) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (set(text[i]) && encoding.IsCharStart(text, i)) return i;
+    return std::string::npos;
 }
 
 // Control characters, and the double quote.
@@ -53,33 +110,32 @@ constexpr ByteSet kShPlain{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 }  // namespace
 
-std::string BatchDialect::QuotePath(const std::string& path) const { return Enclose("\"", path, '%', "%%", "\""); }
+std::string BatchDialect::QuotePath(const std::string& path) const {
+    return Enclose("\"", path, '%', "%%", "\"", Encoding());
+}
 
 namespace {
 
 // A Windows program's argument parsing reads backslashes before a double
 // quote as escapes: doubling the trailing ones keeps them and ends the
-// argument at the closing quote.
-std::string DoubleTrailingBackslashes(const std::string& path) {
-    std::size_t n = 0;
-    while (n < path.size() && path[path.size() - 1 - n] == '\\') ++n;
-    return path + std::string(n, '\\');
+// argument at the closing quote. A character whose second byte is 0x5C is
+// no backslash, and is left as it is.
+std::string DoubleTrailingBackslashes(const std::string& path, const CodePage& encoding) {
+    return path + std::string(encoding.TrailingRun(path, '\\'), '\\');
 }
 
 }  // namespace
 
 std::string BatchDialect::QuoteArgument(const std::string& path) const {
-    return "\"" + DoubleTrailingBackslashes(path) + "\"";
+    return "\"" + DoubleTrailingBackslashes(path, Encoding()) + "\"";
 }
 
 std::string BatchDialect::QuoteScriptArgument(const std::string& path) const {
-    return QuotePath(DoubleTrailingBackslashes(path));
+    return QuotePath(DoubleTrailingBackslashes(path, Encoding()));
 }
 
 std::string BatchDialect::BareWord(const std::string& word) const {
-    for (char c : word)
-        if (kBatchNeedsQuotes(c)) return QuotePath(word);
-    return word;
+    return FirstIn(word, kBatchNeedsQuotes, Encoding()) == std::string::npos ? word : QuotePath(word);
 }
 
 std::string BatchDialect::ScriptCommandLine(const std::string& scriptPath) const {
@@ -94,12 +150,18 @@ std::string BatchDialect::ChangeFolder(const std::string& folder, const std::str
 char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // A double quote would end the quoting that keeps a name in one piece;
     // control characters (line ends above all) would split a script line.
-    for (char c : text)
-        if (kBatchUnsafe(c)) return c == '\0' ? '\x01' : c;
-    return '\0';
+    // Byte by byte in every code page: none of these bytes is ever the
+    // second byte of a character in the double-byte ones (those are 0x40
+    // and above, never 0x7F), and a byte taken for one that is not would be
+    // refused, never passed.
+    return FirstOf(
+        text, [](Block b) { return AnyBelow(b, 0x20) | AnyEqual(b, '"') | AnyEqual(b, 0x7f); },
+        kBatchUnsafe);
 }
 
-std::string ShDialect::QuotePath(const std::string& path) const { return Enclose("'", path, '\'', "'\\''", "'"); }
+std::string ShDialect::QuotePath(const std::string& path) const {
+    return Enclose("'", path, '\'', "'\\''", "'", Encoding());
+}
 
 std::string ShDialect::BareWord(const std::string& word) const {
     for (char c : word)
@@ -126,14 +188,48 @@ std::string ShDialect::ChangeFolder(const std::string& folder, const std::string
 
 std::string ShDialect::KeepStatus(const std::string& name) const { return "ombrix_" + name + "=$?\n"; }
 
+namespace {
+
+// The line that says how a kept status came out.
+std::string StatusLine(const ShDialect& sh, const StatusReport& r) {
+    const std::string status = "\"$ombrix_" + r.name + "\"";
+    return std::string(r.onlyWhenFailed ? "[ " + status + " = 0 ] || " : "") +
+           "printf '%s finished with exit status %s.\\n' " + sh.QuotePath(r.what) + " " + status + "\n";
+}
+
+}  // namespace
+
 std::string ShDialect::RunEnd(const std::vector<StatusReport>& reports) const {
-    std::string out = "echo\n";
-    for (const auto& r : reports) {
-        const std::string status = "\"$ombrix_" + r.name + "\"";
-        if (r.onlyWhenFailed) out += "[ " + status + " = 0 ] || ";
-        out += "printf '%s finished with exit status %s.\\n' " + QuotePath(r.what) + " " + status + "\n";
-    }
+    std::string out = reports.empty() ? "" : "echo\n";
+    for (const auto& r : reports) out += StatusLine(*this, r);
     return out + WaitForEnter() + "\n";
+}
+
+std::string ShDialect::ReportStatus(const StatusReport& report) const { return "echo\n" + StatusLine(*this, report); }
+
+std::string ShDialect::OpenFileBefore(const OpenedFile& file) const {
+    return "if [ -f " + file.word + " ]; then\n  " + (file.desktopViewer ? "( nohup " : "");
+}
+
+std::string ShDialect::OpenFileAfter(const OpenedFile& file) const {
+    std::string out;
+    const std::string status = "\"$ombrix_" + file.report.name + "\"";
+    if (file.desktopViewer) {
+        // Said from the background as soon as the opener ends; the window
+        // waits a moment for it, so that a quick answer comes before the
+        // request for Enter.
+        out += " </dev/null >/dev/null 2>&1; ombrix_" + file.report.name + "=$?; ";
+        if (noProgramStatus_ >= 0)
+            out += "if [ " + status + " = " + std::to_string(noProgramStatus_) + " ]; then printf '%s\\n' " +
+                   QuotePath(file.noProgram) + "; el";
+        out += "if [ " + status + " != 0 ]; then printf '%s finished with exit status %s.\\n' " +
+               QuotePath(file.report.what) + " " + status + "; fi ) &\n";
+        out += "  ombrix_wait=0; while kill -0 \"$!\" 2>/dev/null && [ \"$ombrix_wait\" -lt 20 ]; do sleep 0.1; "
+               "ombrix_wait=$((ombrix_wait + 1)); done\n";
+    } else {
+        out += "\n  ombrix_" + file.report.name + "=$?\n  " + StatusLine(*this, file.report);
+    }
+    return out + "else\n  printf '%s\\n' " + QuotePath(file.missing) + "\nfi\n";
 }
 
 std::string ShDialect::WaitForEnter() const {
@@ -146,15 +242,10 @@ std::string ShDialect::PauseLine() const {
 
 char ShDialect::UnsafeCharacter(const std::string& text) const {
     // Quoting passes every byte but these: NUL cannot be in a name at all, and
-    // line ends would split a script line.
-    // The first of them, found with one memchr for each.
-    const char* begin = text.data();
-    const char* first = begin + text.size();
-    for (char c : {'\0', '\r', '\n'})
-        if (const void* at = std::memchr(begin, c, static_cast<std::size_t>(first - begin)))
-            first = static_cast<const char*>(at);
-    if (first == begin + text.size()) return '\0';
-    return *first == '\0' ? '\x01' : *first;
+    // line ends would split a script line. All three are below 0x0e.
+    return FirstOf(
+        text, [](Block b) { return AnyBelow(b, 0x0e); },
+        [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
 }
 
 }  // namespace ombrix

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace ombrix {
 
 // How the end of a run reports one program's exit status: `what` names the
@@ -15,6 +17,16 @@ struct StatusReport {
     std::string what;
     std::string name;
     bool onlyWhenFailed = false;
+};
+
+// A file that a program of the run made and that the run then opens in a
+// viewer or an editor (the compiler's listing, the extracted text).
+struct OpenedFile {
+    std::string word;       // the file's name as the opening line writes it
+    std::string missing;    // what is said when the file is not there
+    std::string noProgram;  // what is said when the desktop has no program for it
+    StatusReport report;    // the opening program's status, said when it failed
+    bool desktopViewer = false;  // opened through the desktop's opener (TextViewer)
 };
 
 class ScriptDialect {
@@ -54,6 +66,13 @@ public:
     // What ends a run before its last line: the kept statuses in words and
     // a wait, so that nothing flashes past (empty where the text is fixed).
     virtual std::string RunEnd(const std::vector<StatusReport>& /*reports*/) const { return {}; }
+    // What says a kept status at once, right after its program (empty where
+    // the text is fixed).
+    virtual std::string ReportStatus(const StatusReport& /*report*/) const { return {}; }
+    // What goes before and after the line that opens `file`; the part after
+    // ends the line. Where the text is fixed the line stands alone.
+    virtual std::string OpenFileBefore(const OpenedFile& /*file*/) const { return {}; }
+    virtual std::string OpenFileAfter(const OpenedFile& /*file*/) const { return LineEnd(); }
     // The line that waits for a key ("pause") and the line that ends the script.
     virtual std::string PauseLine() const = 0;
     virtual std::string ExitLine() const = 0;
@@ -87,11 +106,24 @@ public:
     virtual char UnsafeCharacter(const std::string& text) const = 0;
 
     bool IsSafe(const std::string& text) const { return UnsafeCharacter(text) == '\0'; }
+
+    // How the bytes of a name make up its characters: every split, count,
+    // scan and quote of a name steps by them.
+    const CodePage& Encoding() const { return encoding_; }
+
+protected:
+    explicit ScriptDialect(CodePage encoding) : encoding_(encoding) {}
+
+private:
+    CodePage encoding_;
 };
 
 // Windows batch files run by the command interpreter.
 class BatchDialect final : public ScriptDialect {
 public:
+    // `encoding`: the system's 8-bit (ANSI) code page, in which the names
+    // are written.
+    explicit BatchDialect(CodePage encoding = {}) : ScriptDialect(encoding) {}
     char Separator() const override { return '\\'; }
     bool HasDrives() const override { return true; }
     std::string LineEnd() const override { return "\r\n"; }
@@ -119,7 +151,10 @@ public:
 // POSIX sh scripts.
 class ShDialect final : public ScriptDialect {
 public:
-    explicit ShDialect(std::string textViewer = "xdg-open ") : textViewer_(std::move(textViewer)) {}
+    // `noProgramStatus`: the exit status by which the text viewer says that
+    // the desktop has no program for a file (xdg-open's 3); -1: none.
+    explicit ShDialect(std::string textViewer = "xdg-open ", int noProgramStatus = 3)
+        : ScriptDialect(CodePage::Utf8()), textViewer_(std::move(textViewer)), noProgramStatus_(noProgramStatus) {}
     char Separator() const override { return '/'; }
     bool HasDrives() const override { return false; }
     std::string LineEnd() const override { return "\n"; }
@@ -135,6 +170,14 @@ public:
     bool AlwaysChangesFolder() const override { return true; }
     std::string KeepStatus(const std::string& name) const override;
     std::string RunEnd(const std::vector<StatusReport>& reports) const override;
+    std::string ReportStatus(const StatusReport& report) const override;
+    // The file is opened only when it is there. The desktop's opener is
+    // started apart from the window (it may wait for the program it starts,
+    // which must outlive the window), so that the window says its lines and
+    // waits for Enter meanwhile; its own output is not shown, only what its
+    // status means. An editor runs in the window (it may be one that needs it).
+    std::string OpenFileBefore(const OpenedFile& file) const override;
+    std::string OpenFileAfter(const OpenedFile& file) const override;
     // The lines that wait for Enter before the window closes.
     std::string WaitForEnter() const;
     std::string PauseLine() const override;
@@ -147,6 +190,7 @@ public:
 
 private:
     std::string textViewer_;
+    int noProgramStatus_;
 };
 
 }  // namespace ombrix

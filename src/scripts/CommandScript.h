@@ -2,6 +2,7 @@
 // What every command script shares: the file-name parts, the preamble lines,
 // short names and the script file with the way it is started.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -19,6 +20,11 @@ struct FileNameParts {
     bool operator==(const FileNameParts&) const = default;
 };
 
+// Whether a base name is longer than 8 characters (characters of the
+// system's code page, not bytes), so that scripts name the file by its
+// short form.
+bool IsLongBaseName(const std::string& baseName, const ScriptDialect& dialect);
+
 // Splits a panel's file-name text, used exactly as it stands. Asks for the
 // short path only when the base name is longer than 8 characters.
 FileNameParts SplitFileName(const std::string& text, const Platform& platform);
@@ -28,6 +34,13 @@ FileNameParts SplitFileName(const std::string& text, const Platform& platform);
 class ScriptBuilder {
 public:
     explicit ScriptBuilder(const ScriptDialect& dialect) : dialect_(dialect) {}
+    // Builds into `buffer` (emptied first), the text of an earlier build
+    // given back by Take(): a script rebuilt at every keystroke then grows
+    // in memory it already holds instead of being reallocated on its way to
+    // its full size each time.
+    ScriptBuilder(const ScriptDialect& dialect, std::string buffer) : dialect_(dialect), text_(std::move(buffer)) {
+        text_.clear();
+    }
 
     // Our own fixed text.
     ScriptBuilder& Raw(const std::string& text) {
@@ -81,8 +94,25 @@ public:
         text_ += dialect_.RunEnd(reports);
         return *this;
     }
+    // Says a kept status at once, where the dialect does.
+    ScriptBuilder& ReportStatus(const StatusReport& report) {
+        text_ += dialect_.ReportStatus(report);
+        return *this;
+    }
+    // Around the line that opens `file`: OpenFile before it, OpenFileEnd in
+    // place of its EndLine.
+    ScriptBuilder& OpenFile(const OpenedFile& file) {
+        text_ += dialect_.OpenFileBefore(file);
+        return *this;
+    }
+    ScriptBuilder& OpenFileEnd(const OpenedFile& file) {
+        text_ += dialect_.OpenFileAfter(file);
+        return *this;
+    }
 
     const std::string& text() const { return text_; }
+    // Gives the text away (the builder is empty afterwards).
+    std::string Take() { return std::move(text_); }
     // The first user text that holds a character this dialect cannot pass
     // (empty when all is well).
     const std::string& unsafeText() const { return unsafe_; }
@@ -106,6 +136,15 @@ private:
     std::string unsafe_;
     bool hasUnsafe_ = false;
 };
+
+// A file name as ScriptBuilder::Argument writes it.
+inline std::string ArgumentWord(const ScriptDialect& dialect, const std::string& name) {
+    return dialect.BareWord(!name.empty() && name[0] == '-' ? dialect.NotASwitch(name) : name);
+}
+
+// Whether `program` is the desktop's opener that TextViewer() starts
+// (xdg-open, wherever it lies).
+bool IsDesktopOpener(const ScriptDialect& dialect, const std::string& program);
 
 // The preamble lines alone.
 std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect,

@@ -140,18 +140,57 @@ TEST_F(ScriptRuns, TheEndOfEachRunSaysHowItsProgramsFinished) {
     StartRecordingTerminal();
     games.Write("mygame.omb", "! source\n");
     games.Write("mygame.ocd", "game");
-    // A compiler that fails and a viewer that has no handler for the file.
-    MakeProgram(bin / "failing-compiler", "exit 1\n");
-    MakeProgram(bin / "xdg-open", "exit 3\n");
-    app->settings.CompilerPath = (bin / "failing-compiler").string();
+    // Each compile's status comes at once; a listing is opened only when it
+    // is there; the viewer's own output is not shown, only what its status
+    // means.
+    MakeProgram(bin / "failing-compiler", "echo 'mygame.omb(3): error' >&2; exit 1\n");
+    MakeProgram(bin / "listing-compiler", "echo listing >\"$1.lis\"\n");
     CompilePanel compile{*app};
     compile.txtFname.SetText(games.str() + "/mygame.omb");
+    const struct {
+        const char* compiler;
+        const char* viewer;  // the xdg-open stand-in's body
+        std::string said;
+        bool viewerStarted;
+    } compiles[] = {
+        {"failing-compiler", "touch viewer-started\n",
+         "mygame.omb(3): error\n\nThe compiler finished with exit status 1.\nThe compiler made no listing mygame.lis.\n",
+         false},
+        {"listing-compiler", "touch viewer-started; echo 'xdg-open: no method available' >&2; exit 3\n",
+         "\nThe compiler finished with exit status 0.\nThe desktop has no program that opens mygame.lis. Please set your "
+         "text editor in Settings > Other Programs and select \"Use my text Editor\".\n",
+         true},
+        {"listing-compiler", "touch viewer-started; exit 4\n",
+         "\nThe compiler finished with exit status 0.\nThe viewer finished with exit status 4.\n", true},
+        {"listing-compiler", "touch viewer-started\n", "\nThe compiler finished with exit status 0.\n", true},
+    };
+    for (const auto& c : compiles) {
+        SCOPED_TRACE(std::string(c.compiler) + " / " + c.viewer);
+        fs::remove(terminalLog);
+        fs::remove(games / "mygame.lis");
+        fs::remove(games / "viewer-started");
+        MakeProgram(bin / "xdg-open", c.viewer);
+        app->settings.CompilerPath = (bin / c.compiler).string();
+        compile.btnCompile.Click();
+        ASSERT_EQ(Reports(), "");
+        ui.messages.clear();
+        ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+        EXPECT_EQ(ReadAll(terminalLog), c.said + "Press Enter to close this window.");
+        EXPECT_EQ(fs::exists(games / "viewer-started"), c.viewerStarted);
+    }
+
+    // A viewer that stays until its program is closed: the window says the
+    // status and asks for Enter while it is open, and the run ends without
+    // ending it.
+    fs::remove(terminalLog);
+    MakeProgram(bin / "xdg-open", "touch viewer-started; sleep 4; touch viewer-closed\n");
     compile.btnCompile.Click();
-    ASSERT_EQ(Reports(), "");
     ASSERT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
-    EXPECT_EQ(ReadAll(terminalLog),
-              "\nThe compiler finished with exit status 1.\nThe viewer finished with exit status 3.\n"
-              "Press Enter to close this window.");
+    EXPECT_EQ(ReadAll(terminalLog), "\nThe compiler finished with exit status 0.\nPress Enter to close this window.");
+    EXPECT_TRUE(fs::exists(games / "viewer-started"));
+    EXPECT_FALSE(fs::exists(games / "viewer-closed"));
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(games / "viewer-closed"); })) << "the viewer was ended with the window";
+    MakeProgram(bin / "xdg-open", "exec " + kTools + "/standin-viewer \"$@\"\n");
 
     // A player that ends well: its status alone, then the wait.
     fs::remove(terminalLog);

@@ -121,7 +121,7 @@ TEST(ActionNames, NamesStartingWithADashCannotBeTakenForSwitches) {
         std::string folder;
         std::vector<std::string> expected;  // compiler, listing, player, extractor, word processor
     } cases[] = {
-        {Kind::Posix, "/g/", {"'/o/ombril' ./-Full -List", "xdg-open ./-Full.lis\n", "'/o/orun' ./-Full\n",
+        {Kind::Posix, "/g/", {"'/o/ombril' ./-Full -List", "xdg-open ./-Full.lis </dev/null", "'/o/orun' ./-Full\n",
                               "'/o/omex' ./-Full\n", "'/o/wp'  ./-Full.txt\n"}},
         {Kind::Windows, "C:\\g\\", {"\"C:\\O\\ombril.exe\" .\\-Full -List", "notepad .\\-Full.lis\r\n",
                                     "\"C:\\O\\orun.exe\" .\\-Full\r\n", "\"C:\\O\\omex.exe\" .\\-Full\r\n",

@@ -190,3 +190,18 @@ TEST(ScriptBuilder, RemembersTheFirstNameThatCannotBePassed) {
     d.Preamble(odd);
     EXPECT_FALSE(d.safe());  // a "drive" that is no letter would be run as a command
 }
+
+TEST(ScriptBuilder, ABuildIntoAnEarlierBuildsTextStartsEmpty) {
+    ShDialect sh;
+    ScriptBuilder first(sh);
+    first.Quoted("/opt/ombril/" + std::string(500, 'x')).Raw(" -List").EndLine();
+    std::string kept = first.Take();
+    EXPECT_TRUE(first.text().empty());
+    ASSERT_GT(kept.size(), 500u);
+
+    ScriptBuilder fresh(sh);
+    ScriptBuilder reused(sh, std::move(kept));
+    for (ScriptBuilder* b : {&fresh, &reused}) b->Quoted("/opt/o").Raw(" ").Bare("game").EndLine();
+    EXPECT_EQ(reused.text(), fresh.text());
+    EXPECT_EQ(reused.text(), "'/opt/o' game\n");
+}

@@ -193,10 +193,9 @@ TEST(CompileScript, PosixScriptUsesShellQuotingAndTheOpener) {
     b.panel.txtFname.SetText("/home/author/my games/mygame.omb");
     EXPECT_EQ(b.script(), test::ShCd("/home/author/my games/") +
                               "'/opt/ombril/ombril' -Include '/home/author/lib dir' mygame -List -Height 0\n"
-                              "ombrix_compiler=$?\n"
-                              "xdg-open mygame.lis\n"
-                              "ombrix_viewer=$?\n" +
-                              test::ShRunEnd("The compiler", "compiler", "The viewer", "viewer") + "exit\n");
+                              "ombrix_compiler=$?\n" + test::ShReport("The compiler", "compiler") +
+                              test::ShOpenListing("mygame.lis", "mygame.lis", "xdg-open mygame.lis", true) +
+                              test::ShWait() + "exit\n");
 }
 
 TEST(CompilePanelShown, EmptyEditorLocationFallsBackToNotepad) {
@@ -528,8 +527,8 @@ TEST(CompileHostileNames, EachNameIsOneWordOrRefused) {
             windows ? "C:" + le + c.cdLine + le + b.fake.Dialect().QuotePath(compiler) + " " + c.word +
                           " -List -Height 0" + le + viewer + lis + le + "exit" + le
                     : c.cdLine + b.fake.Dialect().QuotePath(compiler) + " " + c.word + " -List -Height 0" + le +
-                          "ombrix_compiler=$?\n" + viewer + lis + le + "ombrix_viewer=$?\n" +
-                          test::ShRunEnd("The compiler", "compiler", "The viewer", "viewer") + "exit" + le;
+                          "ombrix_compiler=$?\n" + test::ShReport("The compiler", "compiler") +
+                          test::ShOpenListing(lis, c.base + ".lis", viewer + lis, true) + test::ShWait() + "exit" + le;
         EXPECT_EQ(b.script(), body);
         EXPECT_EQ(b.fake.started.size(), 1u);
     }
@@ -544,7 +543,7 @@ TEST(CompileHostileNames, ProgramAndIncludeLocationsAreQuotedOrRefused) {
     p.panel.lstInclude.items = {"/inc;rm -rf"};
     p.panel.optEditor.UserClick(1);
     EXPECT_EQ(p.line(2), "'/opt/it'\\''s $(x)/ombril' -Include '/inc;rm -rf' mygame -List -Height 0");
-    EXPECT_EQ(p.line(4), "'/opt/ed `y`/ed' mygame.lis");
+    EXPECT_EQ(p.line(7), "  '/opt/ed `y`/ed' mygame.lis");
     EXPECT_TRUE(p.panel.scriptSafe());
 
     // Windows: a double quote would end the quoting.

@@ -98,3 +98,28 @@ TEST(ScriptDialects, ScanWholeNamesAndReportTheFirstUnsafeCharacter) {
     EXPECT_EQ(batch.BareWord(longName + "%"), "\"" + longName + "%%\"");
     EXPECT_EQ(batch.BareWord("a\0b"s), "\"a\0b\""s);
 }
+
+// The scans look at 32 and 8 bytes at a time, then at the last few one by
+// one: every byte value, at every place of a name that has all three parts,
+// is found exactly when the dialect cannot pass it, and of two the first is
+// reported.
+TEST(ScriptDialects, EveryByteAtEveryPlaceIsJudgedByTheDialectsRule) {
+    ShDialect sh;
+    BatchDialect batch;
+    auto shUnsafe = [](unsigned char c) { return c == 0 || c == '\r' || c == '\n'; };
+    auto batchUnsafe = [](unsigned char c) { return c < 0x20 || c == '"' || c == 0x7f; };
+    auto reported = [](unsigned char c) { return c == 0 ? '\x01' : static_cast<char>(c); };
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        for (std::size_t at = 0; at < 36; ++at) {
+            std::string name(45, 'n');
+            name[at] = static_cast<char>(c);
+            EXPECT_EQ(sh.UnsafeCharacter(name), shUnsafe(c) ? reported(c) : '\0') << byte << " at " << at;
+            EXPECT_EQ(batch.UnsafeCharacter(name), batchUnsafe(c) ? reported(c) : '\0') << byte << " at " << at;
+            // A second unsafe character further on does not hide the first.
+            name[at + 9] = '\n';
+            EXPECT_EQ(sh.UnsafeCharacter(name), shUnsafe(c) ? reported(c) : '\n') << byte << " at " << at;
+            EXPECT_EQ(batch.UnsafeCharacter(name), batchUnsafe(c) ? reported(c) : '\n') << byte << " at " << at;
+        }
+    }
+}

@@ -530,10 +530,12 @@ TEST_F(SpellingPanelTest, ControlsStayInsideTheirContainersAndDoNotOverlap) {
 TEST(SpellingPanelPosix, HostileNamesReachTheProgramsWhole) {
     // The script around the two program lines: the change of folder, each
     // program's status kept, the end of the run.
-    auto script = [](const std::string& cd, const std::string& omex, const std::string& wp) {
-        return cd + "'/opt/omex' " + omex + "\nombrix_extractor=$?\n'/opt/word proc'  " + wp +
-               "\nombrix_wordprocessor=$?\n" +
-               test::ShRunEnd("The extractor", "extractor", "The word processor", "wordprocessor");
+    // `output`: the output's name as the messages say it.
+    auto script = [](const std::string& cd, const std::string& omex, const std::string& wp, const std::string& output) {
+        return cd + "'/opt/omex' " + omex + "\nombrix_extractor=$?\n" + test::ShReport("The extractor", "extractor") +
+               test::ShOpen(wp, "'/opt/word proc'  " + wp, false, "The word processor", "wordprocessor",
+                            "The extractor made no output file " + output + ".") +
+               test::ShWait();
     };
     struct Case {
         const char* name;
@@ -542,16 +544,16 @@ TEST(SpellingPanelPosix, HostileNamesReachTheProgramsWhole) {
         std::string script;
     } cases[] = {
         {"plain", "/home/author/games/mygame.omb", nullptr,
-         script(test::ShCd("/home/author/games/"), "mygame", "mygame.txt")},
+         script(test::ShCd("/home/author/games/"), "mygame", "mygame.txt", "mygame.txt")},
         {"blank and quote in folder and base", "/home/a/it's here/my $x.omb", nullptr,
-         script(test::ShCd("'/home/a/it'\\''s here/'", "/home/a/it'\\''s here/"), "'my $x'", "'my $x.txt'")},
-        {"command in the base name", "/g/$(id);x.omb", nullptr, script(test::ShCd("/g/"), "'$(id);x'", "'$(id);x.txt'")},
+         script(test::ShCd("'/home/a/it'\\''s here/'", "/home/a/it'\\''s here/"), "'my $x'", "'my $x.txt'", "my $x.txt")},
+        {"command in the base name", "/g/$(id);x.omb", nullptr, script(test::ShCd("/g/"), "'$(id);x'", "'$(id);x.txt'", "$(id);x.txt")},
         {"output name with blanks and a semicolon", "/g/mygame.omb", "my spell;rm x.txt",
-         script(test::ShCd("/g/"), "mygame  '-OFmy spell;rm x.txt'", "'my spell;rm x.txt'")},
+         script(test::ShCd("/g/"), "mygame  '-OFmy spell;rm x.txt'", "'my spell;rm x.txt'", "my spell;rm x.txt")},
         {"output name with backquotes", "/g/mygame.omb", "`id`.txt",
-         script(test::ShCd("/g/"), "mygame  '-OF`id`.txt'", "'`id`.txt'")},
+         script(test::ShCd("/g/"), "mygame  '-OF`id`.txt'", "'`id`.txt'", "`id`.txt")},
         {"output name starting with a dash", "/g/mygame.omb", "-x.txt",
-         script(test::ShCd("/g/"), "mygame  -OF-x.txt", "./-x.txt")},
+         script(test::ShCd("/g/"), "mygame  -OF-x.txt", "./-x.txt", "-x.txt")},
     };
     for (const auto& c : cases) {
         FakePlatform fake{FakePlatform::Kind::Posix};

@@ -2,8 +2,10 @@
 
 #include "platform/win32/Win.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <limits>
 #include <random>
 
@@ -96,11 +98,6 @@ Status WriteWhole(const std::string& path, const std::string& bytes) {
     return {};
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 HKEY RootKey(std::uint32_t root) {
     // The predefined keys are 32-bit codes, sign-extended into a handle.
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(root))));
@@ -124,10 +121,10 @@ Result<std::string> ReadOpenFile(HANDLE file, const std::string& path, std::size
 // Calls `each` with every entry of `folder` but "." and ".."; a bare drive
 // ("c:") stands for its root folder.
 template <class Each>
-void ForEachEntry(const std::string& folder, Each each) {
+void ForEachEntry(const std::string& folder, const CodePage& encoding, Each each) {
     if (folder.empty()) return;
     std::string pattern = folder;
-    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    if (!encoding.EndsWith(pattern, '\\') && !encoding.EndsWith(pattern, '/')) pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAA found{};
     HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
@@ -157,8 +154,20 @@ std::string Win32Platform::SystemMessage(unsigned long error) {
     return message;
 }
 
-std::string Win32Platform::FolderOf(const std::string& fileName) {
-    std::size_t p = fileName.rfind('\\');
+CodePage Win32Platform::SystemEncoding() {
+    const UINT ansi = ::GetACP();
+    if (ansi == CP_UTF8) return CodePage::Utf8();
+    CPINFO info{};
+    if (!::GetCPInfo(ansi, &info) || info.MaxCharSize < 2) return CodePage::SingleByte(ansi);
+    std::array<bool, 256> leads{};
+    for (unsigned c = 0x80; c < 0x100; ++c) leads[c] = ::IsDBCSLeadByteEx(ansi, static_cast<BYTE>(c)) != 0;
+    return CodePage::DoubleByte(ansi, leads);
+}
+
+std::string Win32Platform::FolderOf(const std::string& fileName) { return FolderOf(fileName, SystemEncoding()); }
+
+std::string Win32Platform::FolderOf(const std::string& fileName, const CodePage& encoding) {
+    std::size_t p = encoding.LastOf(fileName, '\\');
     if (p == std::string::npos) return {};
     if (p == 2 && fileName[1] == ':') return fileName.substr(0, 3);
     return fileName.substr(0, p);
@@ -179,7 +188,9 @@ std::string SystemInterpreter() {
 }  // namespace
 
 Win32Platform::Win32Platform(Options options)
-    : interpreter_(options.interpreter ? *options.interpreter : SystemInterpreter()) {
+    : interpreter_(options.interpreter ? *options.interpreter : SystemInterpreter()),
+      userFolder_(std::move(options.userFolder)),
+      dialect_(SystemEncoding()) {
     if (options.programFolder) {
         programFolder_ = *options.programFolder;
         return;
@@ -197,10 +208,76 @@ Win32Platform::Win32Platform(Options options)
         }
         buf.resize(buf.size() * 2);
     }
-    programFolder_ = FolderOf(buf);
+    programFolder_ = FolderOf(buf, dialect_.Encoding());
 }
 
 std::string Win32Platform::ProgramFolder() const { return programFolder_; }
+
+bool Win32Platform::CanMakeFilesIn(const std::string& folder) const {
+    if (folder.empty()) return false;
+    // The file goes when its handle is closed, also when this program ends
+    // before it has closed it.
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string probe = folder + "\\~ombrix-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                  std::to_string(::GetTickCount() + attempt) + ".tmp";
+        HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                    nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
+namespace {
+
+// A name of the system's wide form in the ANSI code page; its short form
+// when some character of it has no place there; empty when neither works.
+std::string AnsiName(const wchar_t* wide) {
+    auto convert = [](const wchar_t* text, std::string& out) {
+        BOOL lossy = FALSE;
+        int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &lossy);
+        if (n <= 0 || lossy) return false;
+        out.assign(static_cast<std::size_t>(n), '\0');
+        if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out.data(), n, nullptr, &lossy) != n ||
+            lossy)
+            return false;
+        out.resize(static_cast<std::size_t>(n - 1));
+        return true;
+    };
+    std::string out;
+    if (convert(wide, out)) return out;
+    std::wstring shortName(MAX_PATH, L'\0');
+    DWORD n = ::GetShortPathNameW(wide, shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (n == 0 || n >= shortName.size()) return {};
+    shortName.resize(n);
+    return convert(shortName.c_str(), out) ? out : std::string();
+}
+
+}  // namespace
+
+std::string Win32Platform::UserFolder() const {
+    std::string folder;
+    if (userFolder_) {
+        folder = *userFolder_;
+    } else {
+        PWSTR appData = nullptr;
+        if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &appData) != S_OK) {
+            ::CoTaskMemFree(appData);
+            return {};
+        }
+        const std::string base = AnsiName(appData);
+        ::CoTaskMemFree(appData);
+        if (base.empty()) return {};
+        folder = base + "\\Ombrix";
+    }
+    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    return folder;
+}
 
 std::string Win32Platform::CurrentFolder() const {
     DWORD n = ::GetCurrentDirectoryA(0, nullptr);
@@ -234,12 +311,13 @@ bool Win32Platform::IsFolderPresent(const std::string& path) const {
 
 std::vector<std::string> Win32Platform::SubFolders(const std::string& path) const {
     std::vector<std::string> out;
-    ForEachEntry(path, [&](const std::string& name, DWORD attributes) {
+    ForEachEntry(path, dialect_.Encoding(), [&](const std::string& name, DWORD attributes) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) out.push_back(name);
     });
     // Folder names differ only by more than letter case here.
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        std::string la = Lower(a), lb = Lower(b);
+    const CodePage& encoding = dialect_.Encoding();
+    std::sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+        std::string la = encoding.AsciiLower(a), lb = encoding.AsciiLower(b);
         return la != lb ? la < lb : a < b;
     });
     return out;
@@ -258,7 +336,7 @@ std::vector<std::string> Win32Platform::Drives() const {
         std::size_t end = buf.find('\0', start);
         if (end == std::string::npos || end == start) break;
         std::string root = buf.substr(start, end - start);
-        if (root.size() >= 2 && root[1] == ':') out.push_back(Lower(root.substr(0, 2)));
+        if (root.size() >= 2 && root[1] == ':') out.push_back(CodePage{}.AsciiLower(root.substr(0, 2)));
         start = end + 1;
     }
     return out;
@@ -290,7 +368,7 @@ Result<std::string> Win32Platform::ReadFileUpTo(const std::string& path, std::si
 
 std::vector<std::string> Win32Platform::FileNames(const std::string& folder) const {
     std::vector<std::string> out;
-    ForEachEntry(folder, [&](const std::string& name, DWORD attributes) {
+    ForEachEntry(folder, dialect_.Encoding(), [&](const std::string& name, DWORD attributes) {
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) out.push_back(name);
     });
     std::sort(out.begin(), out.end());
@@ -300,7 +378,7 @@ std::vector<std::string> Win32Platform::FileNames(const std::string& folder) con
 Status Win32Platform::WriteFile(const std::string& path, const std::string& bytes) { return WriteWhole(path, bytes); }
 
 Status Win32Platform::ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string folder = FolderOf(path);
+    std::string folder = FolderOf(path, dialect_.Encoding());
     if (folder.empty()) folder = ".";
     char temp[MAX_PATH + 1] = {};
     if (::GetTempFileNameA(folder.c_str(), "omb", 0, temp) == 0) return Describe("Cannot create", path, ::GetLastError());
@@ -484,7 +562,8 @@ void Win32Platform::RemoveEndedRuns() {
         }
     }
     WIN32_FIND_DATAA found{};
-    const std::string prefix = programFolder_ + "\\~ombrilcon-";
+    const std::string folder = DataFolder();
+    const std::string prefix = folder + "\\~ombrilcon-";
     HANDLE search = ::FindFirstFileA((prefix + "*.bat").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     FILETIME nowTime{};
@@ -495,7 +574,7 @@ void Win32Platform::RemoveEndedRuns() {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (count(nowTime) - count(found.ftLastWriteTime) > kStaleRunFileAge)
-            ::DeleteFileA((programFolder_ + "\\" + found.cFileName).c_str());
+            ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
     } while (::FindNextFileA(search, &found));
     ::FindClose(search);
 }
@@ -517,11 +596,11 @@ std::string Win32Platform::ScriptStartLine(const std::string& scriptPath) const 
 
 Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
     RemoveEndedRuns();
-    // A new file of this run's own beside the program: the interpreter reads
-    // a batch file line by line as it goes, so no later run may write the
-    // file an earlier one is reading. The name is made anew (CREATE_NEW
+    // A new file of this run's own beside the settings: the interpreter
+    // reads a batch file line by line as it goes, so no later run may write
+    // the file an earlier one is reading. The name is made anew (CREATE_NEW
     // never opens what is already there).
-    const std::string prefix = programFolder_ + "\\~ombrilcon-" + std::to_string(::GetCurrentProcessId()) + "-";
+    const std::string prefix = DataFolder() + "\\~ombrilcon-" + std::to_string(::GetCurrentProcessId()) + "-";
     std::string path;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 1000 && file == INVALID_HANDLE_VALUE; ++attempt) {

@@ -16,6 +16,8 @@ public:
     struct Options {
         // Overrides the folder of the running program (tests).
         std::optional<std::string> programFolder;
+        // Overrides the user's own folder for the program's files (tests).
+        std::optional<std::string> userFolder;
         // The command interpreter that runs the scripts: the system's own
         // cmd.exe, unless a test brings a stand-in.
         std::optional<std::string> interpreter;
@@ -29,6 +31,9 @@ public:
     Win32Platform& operator=(const Win32Platform&) = delete;
 
     std::string ProgramFolder() const override;
+    bool CanMakeFilesIn(const std::string& folder) const override;
+    // %APPDATA%\Ombrix: the roaming application data folder's "Ombrix".
+    std::string UserFolder() const override;
     std::string CurrentFolder() const override;
     Result<bool> IsFilePresent(const std::string& path) const override;
     bool IsFolderPresent(const std::string& path) const override;
@@ -61,9 +66,14 @@ public:
     const ScriptDialect& Dialect() const override { return dialect_; }
     std::string SystemName() const override { return "Windows"; }
 
-    // The folder of a full file name: everything before its last backslash;
-    // a drive's root keeps its backslash ("C:\").
+    // The folder of a full file name: everything before its last backslash
+    // (a character of its own in `encoding`, by default the system's code
+    // page); a drive's root keeps its backslash ("C:\").
     static std::string FolderOf(const std::string& fileName);
+    static std::string FolderOf(const std::string& fileName, const CodePage& encoding);
+    // The characters of the system's ANSI code page, which every name here
+    // is written in: which bytes begin a character of two.
+    static CodePage SystemEncoding();
     // The system's own description of an error code, without the line end.
     static std::string SystemMessage(unsigned long error);
 
@@ -74,6 +84,7 @@ private:
 
     std::string interpreter_;
     std::string programFolder_;
+    std::optional<std::string> userFolder_;
     BatchDialect dialect_;
     // The lock files held, and their handles (kept open until the program ends).
     std::map<std::string, void*> locks_;
