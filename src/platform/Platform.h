@@ -111,6 +111,10 @@ public:
     // that a start that follows at once never changes what this one runs.
     // `title` says what runs, for a window that takes a title.
     virtual Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) = 0;
+    // What the last StartScript has to say although the script runs (a
+    // terminal that failed and another that runs it instead), once; the
+    // empty text when there is nothing.
+    virtual std::string TakeStartNotice() { return {}; }
 
     // Read one registry value (root, key, value name). nullopt when the key
     // cannot be opened or the value cannot be read; systems without a
