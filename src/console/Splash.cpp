@@ -6,6 +6,7 @@ frmSplash::frmSplash() : Form("frmSplash") {
     clientRect = {0, 0, 7320, 4290};
     Frame1.rect = {120, 120, 7080, 4050};
     imgLogo.image = "logo";
+    imgLogo.accessibleName = std::string(kAppTitle) + " logo";
     imgLogo.rect = {1200, 240, 5025, 1830};
     lblProductName.rect = {240, 2160, 6600, 600};
     lblProductName.italic = true;

@@ -80,6 +80,7 @@ frmAbout::frmAbout(App& app) : Form("frmAbout"), app_(app) {
     clientRect = {0, 0, 7440, 4140};
 
     picIcon.image = "icon";
+    picIcon.accessibleName = std::string(kAppTitle) + " icon";
     picIcon.rect = {240, 240, 540, 540};
 
     lblTitle.rect = {1020, 240, 6180, 360};

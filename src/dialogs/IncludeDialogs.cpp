@@ -38,6 +38,10 @@ frmIncludeAdd::frmIncludeAdd(App& app, frmIncludeList& list) : Form("frmIncludeA
     CancelButton.rect = {4740, 885, 1100, kButtonHeight};
     clientRect = {0, 0, 5960, 3795};
 
+    // The lists have no label of their own: their names for a screen reader.
+    Drive1.accessibleName = "Drive";
+    Dir1.accessibleName = "Folders";
+
     Register(Label1);
     Register(txtFolder);
     Register(Drive1);
@@ -187,6 +191,8 @@ frmIncludeList::frmIncludeList(App& app, ListBox& shown)
     btnClose.rect = {left, 2310, width, kButtonHeight};
     btnCancel.rect = {left, 2745, width, kButtonHeight};
     clientRect = {0, 0, left + width + 120, 3240};
+
+    List1.accessibleName = "Include folders";
 
     Register(List1);
     Register(btnAdd);

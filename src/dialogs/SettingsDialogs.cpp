@@ -63,6 +63,10 @@ void LocationsDialog::PlaceRow(int index, Control* parent, int top) {
     browse.caption = "&Browse";
     browse.rect = {kButtonLeft - offset, top, kButtonWidth, kButtonHeight};
     browse.onClick = [this, index] { btnBrowse_Click(index); };
+    // Every row has a Browse button of the same caption: what each one is
+    // for, for a screen reader.
+    browse.description = "Browse for " + row.label;
+    if (parent) browse.description += " (" + parent->caption + ")";
     Register(browse, parent);
 }
 

@@ -73,6 +73,10 @@ public:
 
     std::string caption;  // "&" marks the access key
     std::string toolTip;
+    // What a screen reader calls the control and says of it, where its
+    // caption, its label or its tool tip would not do (empty: those).
+    std::string accessibleName;
+    std::string description;
     Rect rect;
     Control* parent = nullptr;  // containing frame, nullptr: the form itself
     bool visible = true;
@@ -332,7 +336,9 @@ public:
     std::function<void()> onChange;
 };
 
-// A window or panel that owns controls. Controls are listed in tab order.
+// A window or panel that owns controls. Controls are listed in design order:
+// a label just before the box or list it names, a frame before what it holds.
+// The Tab key goes through them in reading order (view::TabOrder).
 class Form {
 public:
     explicit Form(std::string name) : name_(std::move(name)) {}

@@ -97,6 +97,8 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     for (const Tab& tab : model_.tbsOptions.tabs) {
         const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
         tabs_->setTabToolTip(i, ToQt(tab.toolTip));
+        // A screen reader reads the tab's name without the blanks that pad it.
+        tabs_->tabBar()->setAccessibleTabName(i, ToQt(view::Trimmed(view::DrawnText(tab.caption))));
     }
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int index) { hub_.Route([&] { model_.tbsOptions.Select(index + 1); }); });
@@ -165,6 +167,7 @@ void ConsoleWindow::BuildMenus() {
 void ConsoleWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setAccessibleName(QString::fromLatin1(view::kStatusBarName));
     bar->setSizeGripEnabled(true);
     for (std::size_t i = 0; i < status_.size(); ++i) {
         auto* label = new QLabel(bar);
@@ -271,6 +274,9 @@ void ConsoleWindow::ApplyGeometry() {
 
 bool ConsoleWindow::event(QEvent* e) {
     const bool handled = QMainWindow::event(e);
+    // The focused control shows its focus mark from the start, not only
+    // after the first key.
+    ShowFocusMark(this, e);
     if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !placedWithFrame_ && isVisible() &&
         !isMinimized() && !isMaximized() && frameGeometry().size() != geometry().size()) {
         // The frame has come: place the window again so that its outer size
@@ -355,6 +361,11 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     // The window sees every key first, as its key handler expects.
     hub_.Route([&] { model_.Form_KeyDown(code, shift); });
     if (code == kKeyTab && (shift & kCtrlMask)) return true;  // no second move by any widget
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && !menuBar()->actions().isEmpty()) {
+        // F10 opens the menu bar at its first menu, as Alt does.
+        menuBar()->setActiveAction(menuBar()->actions().first());
+        return true;
+    }
     if (code == kKeyEnter && (shift & (kCtrlMask | kAltMask)) == 0) {
         QWidget* focus = QApplication::focusWidget();
         if (qobject_cast<QPushButton*>(focus)) return false;

@@ -45,6 +45,11 @@ QString CaptionText(const std::string& caption) { return ToQt(caption); }
 
 QString DrawnText(const std::string& caption) { return ToQt(view::DrawnText(caption)); }
 
+void ShowFocusMark(QWidget* window, const QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 // --- hub ---------------------------------------------------------------------
 
 void ViewHub::SetWindow(const Form* form, QWidget* window) {
@@ -97,19 +102,34 @@ QSize FormView::FormSizeOf(const Form& form, const Twips& t) {
 
 void FormView::Build() {
     for (Control* c : form_.controls()) widgets_[c] = Create(*c);
-    // Parents, places and tab order, once every widget exists.
-    QWidget* previous = nullptr;
+    // Parents and places, once every widget exists.
     for (Control* c : form_.controls()) {
         QWidget* w = widgets_[c];
         QWidget* parent = c->parent ? WidgetFor(c->parent) : nullptr;
         w->setParent(parent ? parent : host_);
         w->setGeometry(hub_.twips.ToPixels(c->rect));
-        if (view::Focusable(c->kind())) {
-            if (previous) QWidget::setTabOrder(previous, w);
-            previous = w;
-        }
     }
-    // A label's access key moves to the next control in tab order.
+    // The Tab key goes through the controls in reading order.
+    QWidget* previous = nullptr;
+    for (Control* c : view::TabOrder(form_)) {
+        QWidget* w = widgets_[c];
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // A drop-down list is named by its value on this system, and by the
+    // labels that name it: one that is never shown carries the name of a
+    // list that has no label of its own.
+    for (Control* c : form_.controls()) {
+        if (c->kind() != ControlKind::DriveList || view::LabelOf(form_, *c)) continue;
+        const std::string name = view::AccessibleName(form_, *c);
+        if (name.empty()) continue;
+        auto* label = new QLabel(ToQt(name), widgets_[c]->parentWidget());
+        label->setObjectName(QString::fromStdString(c->name() + ".name"));
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(widgets_[c]);
+        label->hide();
+    }
+    // A label names the control it is meant for; its access key moves there.
     for (Control* c : form_.controls()) {
         if (c->kind() != ControlKind::Label) continue;
         if (Control* target = view::LabelTarget(form_, *c))
@@ -249,6 +269,11 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
     if (w->isEnabledTo(w->parentWidget()) != c.enabled) w->setEnabled(c.enabled);
     const QString tip = ToQt(c.toolTip);
     if (w->toolTip() != tip) w->setToolTip(tip);
+    // What a screen reader calls the control and says of it.
+    const QString name = ToQt(view::AccessibleName(form_, c));
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+    const QString description = ToQt(view::AccessibleDescription(c));
+    if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
     if (c.italic != w->font().italic()) {
         QFont f = w->font();
         f.setItalic(c.italic);
@@ -371,6 +396,10 @@ void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
         auto* item = new QListWidgetItem(style->standardIcon(icon),
                                          QString(row.level * 2, QLatin1Char(' ')) + ToQt(row.name), widget);
         item->setData(Qt::UserRole, ToQt(row.path));
+        // A screen reader reads the folder's name and how deep it lies, not
+        // the blanks that indent it.
+        item->setData(Qt::AccessibleTextRole, ToQt(row.name));
+        item->setData(Qt::AccessibleDescriptionRole, ToQt(view::LevelText(row)));
         if (row.ancestor) ++currentRow;
     }
     if (currentRow >= 0) widget->setCurrentRow(currentRow);

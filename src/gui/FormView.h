@@ -82,6 +82,11 @@ private:
     std::map<const OptionGroup*, QButtonGroup*> groups_;
 };
 
+// Keeps the focus mark of a window's focused control shown from the moment
+// the window is shown or activated, not only after the first key; call it
+// with each event the window gets.
+void ShowFocusMark(QWidget* window, const QEvent* event);
+
 // The caption as Qt shows it: "&" marks the access key as it does in the
 // model; plain text, never rich text.
 QString CaptionText(const std::string& caption);

@@ -87,6 +87,7 @@ void FormDialog::closeEvent(QCloseEvent* event) {
 
 bool FormDialog::event(QEvent* e) {
     const bool handled = QDialog::event(e);
+    ShowFocusMark(this, e);
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
         if (!active_ && running_) {
             active_ = true;

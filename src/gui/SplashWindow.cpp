@@ -14,6 +14,8 @@ namespace ombrix::gui {
 
 SplashWindow::SplashWindow(frmSplash& model, ViewHub& hub) : model_(model), hub_(hub) {
     setObjectName(QStringLiteral("frmSplash"));
+    // The window has no title text: a screen reader names it after the program.
+    setAccessibleName(QString::fromLatin1(kAppTitle));
     // A fixed dialog-style window without title text, minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -71,6 +73,7 @@ void SplashWindow::Refresh() {
 }
 
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this) ShowFocusMark(this, event);
     if (closing_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonRelease && watched == view_->WidgetFor(&model_.Frame1)) {

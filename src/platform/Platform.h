@@ -37,9 +37,18 @@ public:
     // (unless it is a root, which some systems report with one).
     virtual std::string ProgramFolder() const = 0;
     // The folder that holds the settings file and the script file: the
-    // program's own folder when it can be written, else the user's own
-    // configuration folder (a system-wide install).
-    virtual std::string DataFolder() const { return ProgramFolder(); }
+    // program's own folder when this program can make files there, else the
+    // user's own folder for it (UserFolder), as in an install that only an
+    // administrator may change. Decided by trying, never from the folder's
+    // name; without a user's folder it stays the program's folder.
+    virtual std::string DataFolder() const;
+    // Whether this program can make a file in `folder`: a new file made there
+    // and removed again (an access check alone can be wrong: a folder
+    // mounted read-only, a share, an access list).
+    virtual bool CanMakeFilesIn(const std::string& folder) const { return !folder.empty(); }
+    // The user's own folder for this program's files, made when it is not
+    // there yet; the empty text when the system gives the user none.
+    virtual std::string UserFolder() const { return {}; }
     // The process's current folder (relative names are looked up against it).
     virtual std::string CurrentFolder() const = 0;
 

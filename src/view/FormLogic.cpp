@@ -1,5 +1,6 @@
 #include "view/FormLogic.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Platform.h"
@@ -46,15 +47,117 @@ bool Usable(const Control& control) {
     return true;
 }
 
+namespace {
+
+// Controls that show no caption of their own and take their name from a label.
+bool NamedByLabel(ControlKind k) {
+    return k == ControlKind::TextBox || k == ControlKind::ListBox || k == ControlKind::DriveList ||
+           k == ControlKind::FolderTree;
+}
+
+// Appends `c` and, after it, what it holds, each container's controls in rows.
+void ReadInto(const std::map<const Control*, std::vector<Control*>>& children, const Control* container,
+              std::vector<Control*>& out) {
+    auto found = children.find(container);
+    if (found == children.end()) return;
+    std::vector<Control*> items = found->second;  // design order
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Control* a, const Control* b) { return a->rect.top < b->rect.top; });
+    std::size_t start = 0;
+    while (start < items.size()) {
+        // A row: every control whose height overlaps the row's so far.
+        std::size_t end = start + 1;
+        int bottom = items[start]->rect.top + items[start]->rect.height;
+        while (end < items.size() && items[end]->rect.top < bottom) {
+            bottom = std::max(bottom, items[end]->rect.top + items[end]->rect.height);
+            ++end;
+        }
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start), items.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Control* a, const Control* b) {
+                             if (a->rect.left != b->rect.left) return a->rect.left < b->rect.left;
+                             return a->rect.top < b->rect.top;
+                         });
+        for (std::size_t i = start; i < end; ++i) {
+            out.push_back(items[i]);
+            ReadInto(children, items[i], out);
+        }
+        start = end;
+    }
+}
+
+}  // namespace
+
 Control* LabelTarget(const Form& form, const Control& label) {
+    if (label.kind() != ControlKind::Label) return nullptr;
     const auto& all = form.controls();
-    bool after = false;
-    for (Control* c : all) {
-        if (after && Focusable(c->kind())) return c;
-        if (c == &label) after = true;
+    auto it = std::find(all.begin(), all.end(), &label);
+    if (it == all.end()) return nullptr;
+    for (++it; it != all.end(); ++it) {
+        Control* c = *it;
+        if (c->kind() == ControlKind::Label) return nullptr;
+        if (!Focusable(c->kind())) continue;
+        if (c->parent != label.parent) return nullptr;
+        return NamedByLabel(c->kind()) || AccessKey(label.caption) ? c : nullptr;
     }
     return nullptr;
 }
+
+const Control* LabelOf(const Form& form, const Control& control) {
+    for (const Control* c : form.controls())
+        if (c->kind() == ControlKind::Label && LabelTarget(form, *c) == &control) return c;
+    return nullptr;
+}
+
+std::vector<Control*> ReadingOrder(const Form& form) {
+    std::map<const Control*, std::vector<Control*>> children;
+    std::map<const Control*, const Control*> named;  // label -> what it names
+    for (Control* c : form.controls()) {
+        if (const Control* target = LabelTarget(form, *c)) {
+            named[c] = target;
+            continue;  // read with the control it names
+        }
+        children[c->parent].push_back(c);
+    }
+    std::vector<Control*> read;
+    ReadInto(children, nullptr, read);
+    std::vector<Control*> out, closing;
+    for (Control* c : read) {
+        for (const auto& [label, target] : named)
+            if (target == c) out.push_back(const_cast<Control*>(label));
+        if (c == form.defaultButton || c == form.cancelButton)
+            closing.push_back(c);
+        else
+            out.push_back(c);
+    }
+    out.insert(out.end(), closing.begin(), closing.end());
+    return out;
+}
+
+std::vector<Control*> TabOrder(const Form& form) {
+    std::vector<Control*> out;
+    for (Control* c : ReadingOrder(form))
+        if (Focusable(c->kind())) out.push_back(c);
+    return out;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string AccessibleName(const Form& form, const Control& c) {
+    if (!c.accessibleName.empty()) return c.accessibleName;
+    if (NamedByLabel(c.kind())) {
+        if (const Control* label = LabelOf(form, c)) return Trimmed(DrawnText(label->caption));
+        for (const Control* p = c.parent; p; p = p->parent)
+            if (p->kind() == ControlKind::Frame && !p->caption.empty()) return Trimmed(DrawnText(p->caption));
+        return {};
+    }
+    return Trimmed(DrawnText(c.caption));
+}
+
+std::string AccessibleDescription(const Control& c) { return c.description.empty() ? c.toolTip : c.description; }
 
 std::set<const Control*> OptionTabStops(const Form& form) {
     std::map<const OptionGroup*, const OptionButton*> stops;
@@ -117,6 +220,8 @@ std::vector<FolderRow> FolderRows(const std::string& path, char sep, bool drives
     return rows;
 }
 
+std::string LevelText(const FolderRow& row) { return "level " + std::to_string(row.level + 1); }
+
 std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -146,6 +251,8 @@ ControlLook LookOf(const Control& c) {
     ControlLook look;
     look.caption = c.caption;
     look.toolTip = c.toolTip;
+    look.accessibleName = c.accessibleName;
+    look.description = c.description;
     look.visible = c.visible;
     look.enabled = c.enabled;
     look.italic = c.italic;

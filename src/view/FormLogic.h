@@ -28,9 +28,33 @@ char AccessKey(const std::string& caption);
 bool Focusable(ControlKind kind);
 // Whether a control and every frame it lies in are visible and enabled.
 bool Usable(const Control& control);
-// The control a label's access key moves the focus to: the next focusable
-// control in tab order, or nullptr.
+// The control a label names and its access key moves the focus to: the next
+// focusable control in design order, in the same frame and with no other
+// label between, when it is a box or list (a control without a caption of its
+// own) or the label has an access key; else nullptr.
 Control* LabelTarget(const Form& form, const Control& label);
+// The label that names a control, or nullptr.
+const Control* LabelOf(const Form& form, const Control& control);
+// The controls of a form in reading order: top to bottom and, within a row
+// (controls whose heights overlap), left to right; a frame's controls are read
+// just after the frame, in the same order inside it; a label comes just
+// before the control it names; a dialog's default and cancel buttons come
+// after its other controls.
+std::vector<Control*> ReadingOrder(const Form& form);
+// The controls that take the focus, in the order of the Tab key: reading order.
+std::vector<Control*> TabOrder(const Form& form);
+
+// The name a screen reader gives a control: its own accessible name, else
+// its caption as drawn without the blanks around it; a box or list takes the
+// caption of the label that names it or, without one, of its frame.
+std::string AccessibleName(const Form& form, const Control& control);
+// What a screen reader says of a control besides its name: its own
+// description, else its tool tip.
+std::string AccessibleDescription(const Control& control);
+// A text without the blanks at its ends ("  Edit  " is "Edit").
+std::string Trimmed(const std::string& text);
+// The name of the console window's status bar, for a screen reader.
+inline constexpr const char* kStatusBarName = "Status bar";
 // The option buttons that take a tab stop: one per group, its selected
 // option when that can be used, else its first usable one.
 std::set<const Control*> OptionTabStops(const Form& form);
@@ -48,6 +72,8 @@ struct FolderRow {
     bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
 };
 std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform);
+// How deep a row lies, as a screen reader says it: "level 1" for the root.
+std::string LevelText(const FolderRow& row);
 
 // The chooser's filter "Label|pattern|Label|pattern…" as pairs; a pair
 // without a pattern is left out.
@@ -55,7 +81,7 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& 
 
 // What a view shows of a control.
 struct ControlLook {
-    std::string caption, toolTip, text;
+    std::string caption, toolTip, text, accessibleName, description;
     bool visible = true, enabled = true, italic = false;
     int value = 0;  // ticked, selected, selected row
     std::vector<std::string> items;

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "FakePlatform.h"
 #include "RecordingUi.h"
 #include "app/Settings.h"
 #include "gui/Program.h"
+#include "gui/QtUserInterface.h"
 #include "gui/QtGeometryStore.h"
 #include "platform/posix/PosixPlatform.h"
 
@@ -128,6 +130,31 @@ struct StandaloneViews {
     }
     test::RecordingUi ui;
     PosixPlatform platform;
+    App app;
+    ViewHub hub;
+};
+
+// A dialog model shown as the program shows it, without its own event loop.
+struct ShownDialog {
+    ShownDialog(Form& form, ViewHub& hub) : dialog(form, hub, nullptr) {
+        hub.Route([&] { form.Load(); });
+        dialog.show();
+        EXPECT_TRUE(Activate(&dialog));
+    }
+    FormDialog dialog;
+};
+
+// The dialogs, each with what it needs.
+struct Dialogs {
+    Dialogs() : platform(test::FakePlatform::Kind::Posix), app(platform, ui) {
+        hub.twips = Twips::OfPrimaryScreen();
+        hub.platform = &platform;
+        platform.folders = {"/", "/home", "/home/author"};
+        platform.currentFolder = "/home/author";
+        platform.drives = {"/", "/home/author"};
+    }
+    test::RecordingUi ui;
+    test::FakePlatform platform;
     App app;
     ViewHub hub;
 };

@@ -1,5 +1,5 @@
 // Keyboard access: Tab walks every enabled, visible input control of a panel
-// or dialog in the form's order and wraps; every access key ("&x") is unique
+// or dialog in reading order and wraps; every access key ("&x") is unique
 // within its window, apart from the duplicates the fixed captions demand,
 // and Alt+key reaches its control.
 #include <QAction>
@@ -77,14 +77,14 @@ bool Usable(const Control& c) {
     return true;
 }
 
-// The controls Tab should stop at, in the form's order: every usable input
+// The controls Tab should stop at, in reading order: every usable input
 // control, and in an option group only its selected option (its first
 // usable one when none is selected).
 std::vector<std::string> TabStops(const FormView& view) {
     const Form& form = view.form();
     std::vector<std::string> out;
     std::map<const OptionGroup*, std::size_t> groupStop;
-    for (const Control* c : form.controls()) {
+    for (const Control* c : ombrix::view::TabOrder(form)) {
         if (!TakesTab(view, *c) || !Usable(*c)) continue;
         if (c->kind() == ControlKind::OptionButton) {
             const auto* option = static_cast<const OptionButton*>(c);
@@ -217,12 +217,10 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
                 break;
             }
             case ControlKind::Label: {
-                const auto& all = form.controls();
-                auto it = std::find(all.begin(), all.end(), c);
-                auto next = std::find_if(it, all.end(), [&](const Control* x) { return TakesTab(view, *x); });
-                if (next == all.end()) continue;  // nothing to focus: the caption is plain text
+                const Control* target = ombrix::view::LabelTarget(form, *c);
+                if (!target) continue;  // nothing to focus: the caption is plain text
                 Key(window, QtKeyOf(key), Qt::AltModifier);
-                EXPECT_EQ(QApplication::focusWidget(), view.WidgetFor(*next));
+                EXPECT_EQ(QApplication::focusWidget(), view.WidgetFor(target));
                 break;
             }
             default: ADD_FAILURE() << "no check for this kind of control"; break;
@@ -231,31 +229,6 @@ void ExpectAltKeysReachTheirControls(FormView& view, QWidget* window, const std:
     }
     EXPECT_GT(reached, 0) << form.name();
 }
-
-// A dialog model shown as the program shows it, without its own event loop.
-struct ShownDialog {
-    ShownDialog(Form& form, ViewHub& hub) : dialog(form, hub, nullptr) {
-        hub.Route([&] { form.Load(); });
-        dialog.show();
-        EXPECT_TRUE(Activate(&dialog));
-    }
-    FormDialog dialog;
-};
-
-// The dialogs, each with what it needs.
-struct Dialogs {
-    Dialogs() : platform(test::FakePlatform::Kind::Posix), app(platform, ui) {
-        hub.twips = Twips::OfPrimaryScreen();
-        hub.platform = &platform;
-        platform.folders = {"/", "/home", "/home/author"};
-        platform.currentFolder = "/home/author";
-        platform.drives = {"/", "/home/author"};
-    }
-    test::RecordingUi ui;
-    test::FakePlatform platform;
-    App app;
-    ViewHub hub;
-};
 
 }  // namespace
 
@@ -382,7 +355,7 @@ TEST_F(ConsoleKeyboardTest, ArrowKeysMoveWithinAnOptionGroupAndSelect) {
     Start(s);
     frmConsole& c = console();
     FormView& view = window().panelView(2);
-    view.WidgetFor(&c.play.btnPlay)->setFocus(Qt::TabFocusReason);
+    view.WidgetFor(&c.play.chkHideP)->setFocus(Qt::TabFocusReason);
     Key(&window(), Qt::Key_Tab);  // into the player group, at the selected player
     ASSERT_EQ(QApplication::focusWidget(), view.WidgetFor(&c.play.optPlayer[1]));
     Key(&window(), Qt::Key_Down);

@@ -640,3 +640,36 @@ TEST(SettingsPlaces, TheProgramFoldersSettingsServeUntilTheUserHasTheirOwn) {
     EXPECT_EQ(olderUi.texts(), std::vector<std::string>{kMigration});
     EXPECT_EQ(migrated.settings.CompilerPath, "/old/ombril");
 }
+
+// Where the settings and scripts go: the program's folder when a file can be
+// made there, else the user's own folder, else (no user's folder at all) the
+// program's folder still, so that a save says why it fails.
+TEST(SettingsPlaces, DataFolderIsTheProgramFolderOnlyWhenFilesCanBeMadeThere) {
+    struct Machine : FakePlatform {
+        bool writable = true;
+        std::string user;
+        mutable std::vector<std::string> probed;
+        bool CanMakeFilesIn(const std::string& folder) const override {
+            probed.push_back(folder);
+            return writable;
+        }
+        std::string UserFolder() const override { return user; }
+    };
+    struct Case {
+        bool writable;
+        const char* user;
+        const char* expected;
+    } cases[] = {
+        {true, "C:\\Users\\author\\AppData\\Roaming\\Ombrix", "C:\\Program Files\\Ombrix"},
+        {false, "C:\\Users\\author\\AppData\\Roaming\\Ombrix", "C:\\Users\\author\\AppData\\Roaming\\Ombrix"},
+        {false, "", "C:\\Program Files\\Ombrix"},
+    };
+    for (const auto& c : cases) {
+        Machine m;
+        m.programFolder = "C:\\Program Files\\Ombrix";
+        m.writable = c.writable;
+        m.user = c.user;
+        EXPECT_EQ(m.Platform::DataFolder(), c.expected) << c.writable << " " << c.user;
+        EXPECT_EQ(m.probed, std::vector<std::string>{"C:\\Program Files\\Ombrix"});
+    }
+}

@@ -3,6 +3,8 @@
 // stops, folder paths, the chooser's filters and the change tracker.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FakePlatform.h"
 #include "view/FormLogic.h"
 #include "view/Twips.h"
@@ -127,12 +129,150 @@ public:
     Label lblLast{"lblLast"};
 };
 
-TEST(ViewFocus, LabelsLeadToTheNextFocusableControl) {
+TEST(ViewFocus, ALabelNamesTheBoxOrListAfterIt) {
     SampleForm f;
     EXPECT_EQ(LabelTarget(f, f.lblName), &f.txtName);
+    EXPECT_EQ(LabelOf(f, f.txtName), &f.lblName);
     EXPECT_EQ(LabelTarget(f, f.lblLast), nullptr);
     EXPECT_FALSE(Focusable(ControlKind::Frame));
     EXPECT_TRUE(Focusable(ControlKind::FolderTree));
+}
+
+// A label followed by `next` (in `inFrame` or not), perhaps with another
+// label between.
+struct LabelCase {
+    const char* caption;
+    ControlKind next;
+    bool labelBetween, otherFrame;
+    bool names;
+};
+
+class LabelForm : public Form {
+public:
+    explicit LabelForm(const LabelCase& k) : Form("labels") {
+        label.caption = k.caption;
+        Register(frame);
+        Register(label, &frame);
+        if (k.labelBetween) Register(note, &frame);
+        switch (k.next) {
+            case ControlKind::TextBox: next = std::make_unique<TextBox>("next"); break;
+            case ControlKind::CheckBox: next = std::make_unique<CheckBox>("next"); break;
+            case ControlKind::Button: next = std::make_unique<Button>("next"); break;
+            default: next = std::make_unique<ListBox>("next"); break;
+        }
+        Register(*next, k.otherFrame ? nullptr : &frame);
+    }
+    Frame frame{"frame"};
+    Label label{"label"}, note{"note"};
+    std::unique_ptr<Control> next;
+};
+
+TEST(ViewFocus, ALabelNamesOnlyTheControlItIsMeantFor) {
+    const LabelCase cases[] = {
+        {"Log file", ControlKind::TextBox, false, false, true},
+        {"Folders", ControlKind::ListBox, false, false, true},
+        {"(default=<sourcefile>.txt)", ControlKind::CheckBox, false, false, false},  // a note
+        {"Please send reports", ControlKind::Button, false, false, false},
+        {"&Name", ControlKind::CheckBox, false, false, true},  // its access key leads on
+        {"Log file", ControlKind::TextBox, true, false, false},  // the other label is nearer
+        {"Log file", ControlKind::TextBox, false, true, false},  // outside the label's frame
+    };
+    for (const auto& k : cases) {
+        LabelForm f(k);
+        EXPECT_EQ(LabelTarget(f, f.label), k.names ? f.next.get() : nullptr) << k.caption;
+        const Control* namedBy = k.names ? &f.label : (k.labelBetween ? &f.note : nullptr);
+        EXPECT_EQ(LabelOf(f, *f.next), namedBy) << k.caption;
+    }
+}
+
+// Controls placed out of their design order: a check box at the top right,
+// two frames side by side with a label and its box in the right one, a wide
+// frame below them, and the dialog's closing buttons at the top right.
+class PlacedForm : public Form {
+public:
+    PlacedForm() : Form("placed") {
+        Register(lblSource);
+        Register(txtSource);
+        Register(left);
+        Register(chkLeft, &left);
+        Register(right);
+        Register(lblLog, &right);
+        Register(txtLog, &right);
+        Register(chkRight, &right);
+        Register(below);
+        Register(lstBelow, &below);
+        Register(btnOK);
+        Register(btnCancel);
+        Register(chkHide);
+        lblSource.Design("Source", "", {120, 60, 2000, 255});
+        chkHide.Design("H&ide", "", {4000, 60, 1500, 255});
+        txtSource.Design("", "", {120, 375, 3000, 285});
+        btnOK.Design("OK", "", {6000, 330, 1000, 375});
+        btnCancel.Design("Cancel", "", {6000, 800, 1000, 375});
+        left.Design("Left", "", {120, 1200, 2700, 1200});
+        chkLeft.Design("&A", "", {120, 300, 2400, 255});
+        right.Design("Right", "", {2940, 1200, 2700, 1200});
+        chkRight.Design("&B", "", {120, 700, 2400, 255});   // below the label's row
+        lblLog.Design("Log", "", {120, 330, 800, 255});
+        txtLog.Design("", "", {1000, 300, 1500, 285});
+        below.Design("Below", "", {120, 2500, 5520, 1200});
+        lstBelow.Design("", "", {120, 300, 5000, 800});
+        defaultButton = &btnOK;
+        cancelButton = &btnCancel;
+    }
+    Label lblSource{"lblSource"}, lblLog{"lblLog"};
+    TextBox txtSource{"txtSource"}, txtLog{"txtLog"};
+    CheckBox chkHide{"chkHide"}, chkLeft{"chkLeft"}, chkRight{"chkRight"};
+    Frame left{"left"}, right{"right"}, below{"below"};
+    ListBox lstBelow{"lstBelow"};
+    Button btnOK{"btnOK"}, btnCancel{"btnCancel"};
+};
+
+std::vector<std::string> Names(const std::vector<Control*>& controls) {
+    std::vector<std::string> out;
+    for (const Control* c : controls) out.push_back(c->name());
+    return out;
+}
+
+TEST(ViewFocus, TabOrderIsReadingOrder) {
+    PlacedForm f;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(ReadingOrder(f)), (V{"chkHide", "lblSource", "txtSource", "left", "chkLeft", "right", "lblLog",
+                                         "txtLog", "chkRight", "below", "lstBelow", "btnOK", "btnCancel"}));
+    EXPECT_EQ(Names(TabOrder(f)),
+              (V{"chkHide", "txtSource", "chkLeft", "txtLog", "chkRight", "lstBelow", "btnOK", "btnCancel"}));
+    // Without closing buttons of its own (a panel) a form reads its buttons
+    // where they stand.
+    f.defaultButton = f.cancelButton = nullptr;
+    EXPECT_EQ(Names(TabOrder(f)),
+              (V{"chkHide", "txtSource", "btnOK", "btnCancel", "chkLeft", "txtLog", "chkRight", "lstBelow"}));
+}
+
+TEST(ViewNames, NamesComeFromCaptionsLabelsFramesOrTheControlsOwn) {
+    PlacedForm f;
+    f.chkHide.caption = "  H&ide  ";
+    f.btnCancel.accessibleName = "Cancel the changes";
+    f.btnOK.toolTip = "Store the changes";
+    f.btnCancel.toolTip = "Forget the changes";
+    f.btnCancel.description = "Close without storing";
+    struct Case {
+        const Control* control;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {&f.chkHide, "Hide", ""},                          // as drawn, without the padding
+        {&f.txtLog, "Log", ""},                             // its label
+        {&f.lstBelow, "Below", ""},                         // its frame
+        {&f.btnOK, "OK", "Store the changes"},              // the tool tip describes it
+        {&f.btnCancel, "Cancel the changes", "Close without storing"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(AccessibleName(f, *k.control), k.name) << k.control->name();
+        EXPECT_EQ(AccessibleDescription(*k.control), k.description) << k.control->name();
+    }
+    f.below.caption.clear();
+    EXPECT_EQ(AccessibleName(f, f.lstBelow), "");  // nothing to name it
+    EXPECT_EQ(Trimmed("   "), "");
 }
 
 TEST(ViewFocus, OneTabStopPerOptionGroupAtItsSelectedUsableOption) {
@@ -179,6 +319,8 @@ TEST(ViewFolders, RowsAreTheAncestorsByTheirLastPartThenTheFoldersInside) {
         EXPECT_EQ(rows[i].path, want[i].path) << i;
         EXPECT_EQ(rows[i].ancestor, want[i].ancestor) << i;
     }
+    EXPECT_EQ(LevelText(rows[0]), "level 1");  // how deep a row lies, for a screen reader
+    EXPECT_EQ(LevelText(rows[4]), "level 4");
     EXPECT_EQ(FolderRows("/home/me", '/', false, nullptr).size(), 3u);  // no machine: the ancestors alone
     EXPECT_TRUE(FolderRows("", '/', false, &platform).empty());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -65,6 +66,47 @@ TEST(Win32Platform, ProgramAndCurrentFolder) {
     EXPECT_TRUE(platform.IsFilePresent("relative.omb").value());
     std::filesystem::current_path(before);
     EXPECT_FALSE(platform.IsFilePresent("relative.omb").value());
+}
+
+TEST(Win32Platform, UsersOwnFolderWhenNoFileCanBeMadeBesideTheProgram) {
+    TestFolder dir("datafolder");
+    MakeFolder(dir / "program");
+    const std::string user = dir / "user";
+    Win32Platform writable{Win32Platform::Options{dir / "program", user}};
+    EXPECT_EQ(writable.DataFolder(), dir / "program");
+    EXPECT_TRUE(FolderEntries(dir / "program").empty()) << "the trial file is removed";
+    EXPECT_FALSE(Exists(user)) << "made only when it is needed";
+
+    // No file can be made in a folder that is not there (nor, for a user
+    // who is not an administrator, in one under Program Files; the scripts
+    // of the tests try that as a user whose program folder is read-only).
+    Win32Platform elsewhere{Win32Platform::Options{dir / "gone", user}};
+    EXPECT_FALSE(elsewhere.CanMakeFilesIn(dir / "gone"));
+    EXPECT_EQ(elsewhere.DataFolder(), user);
+    EXPECT_TRUE(std::filesystem::is_directory(user));
+
+    // The batch file and each run's own file go there too.
+    const std::string go = dir / "go.txt";
+    const std::string script = "@echo off\r\n:wait\r\nif not exist \"" + go + "\" goto wait\r\nexit\r\n";
+    ASSERT_TRUE(RunCommandScript(elsewhere, script, {}, WindowStyle::NormalFocus).ok());
+    EXPECT_EQ(ScriptFilePath(elsewhere), user + "\\~ombrilcon.bat");
+    EXPECT_TRUE(Exists(user + "\\~ombrilcon.bat"));
+    const auto running = elsewhere.RunningScriptFiles();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(Win32Platform::FolderOf(running[0]), user);
+    MakeFile(go, "go");
+    EXPECT_TRUE(WaitUntil([&] { return elsewhere.RunningScriptFiles().empty(); }, kRunTimeout));
+    EXPECT_FALSE(Exists(dir / "gone"));
+
+    // The user's own folder of a real run: "Ombrix" in the roaming
+    // application data folder.
+    Win32Platform real;
+    const std::string own = real.UserFolder();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(LastPart(own), "Ombrix");
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_TRUE(SameFile(Win32Platform::FolderOf(own), appData)) << own << " " << appData;
 }
 
 TEST(Win32Platform, OnlyOrdinaryFilesArePresent) {

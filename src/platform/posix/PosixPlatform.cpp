@@ -172,8 +172,17 @@ PosixPlatform::~PosixPlatform() {
 
 std::string PosixPlatform::ProgramFolder() const { return programFolder_; }
 
-std::string PosixPlatform::DataFolder() const {
-    if (::access(programFolder_.c_str(), W_OK) == 0) return programFolder_;
+bool PosixPlatform::CanMakeFilesIn(const std::string& folder) const {
+    if (folder.empty()) return false;
+    std::string probe = folder + "/.ombrix-probe-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string PosixPlatform::UserFolder() const {
     std::string folder;
     if (options_.userFolder) {
         folder = *options_.userFolder;
@@ -182,7 +191,7 @@ std::string PosixPlatform::DataFolder() const {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         folder = std::string(home) + "/.config/ombrix";
     } else {
-        return programFolder_;
+        return {};
     }
     // Create the folder and its parents as needed.
     for (std::size_t p = 1; p <= folder.size(); ++p) {

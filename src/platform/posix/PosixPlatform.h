@@ -30,7 +30,9 @@ public:
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
     std::string ProgramFolder() const override;
-    std::string DataFolder() const override;
+    bool CanMakeFilesIn(const std::string& folder) const override;
+    // $XDG_CONFIG_HOME/ombrix, else ~/.config/ombrix.
+    std::string UserFolder() const override;
     std::string CurrentFolder() const override;
     Result<bool> IsFilePresent(const std::string& path) const override;
     bool IsFolderPresent(const std::string& path) const override;

@@ -2,6 +2,8 @@
 
 #include "platform/win32/Win.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -164,7 +166,7 @@ std::string Win32Platform::FolderOf(const std::string& fileName) {
     return fileName.substr(0, p);
 }
 
-Win32Platform::Win32Platform(Options options) {
+Win32Platform::Win32Platform(Options options) : userFolder_(std::move(options.userFolder)) {
     if (options.programFolder) {
         programFolder_ = *options.programFolder;
         return;
@@ -186,6 +188,72 @@ Win32Platform::Win32Platform(Options options) {
 }
 
 std::string Win32Platform::ProgramFolder() const { return programFolder_; }
+
+bool Win32Platform::CanMakeFilesIn(const std::string& folder) const {
+    if (folder.empty()) return false;
+    // The file goes when its handle is closed, also when this program ends
+    // before it has closed it.
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string probe = folder + "\\~ombrix-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                  std::to_string(::GetTickCount() + attempt) + ".tmp";
+        HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                    nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
+namespace {
+
+// A name of the system's wide form in the ANSI code page; its short form
+// when some character of it has no place there; empty when neither works.
+std::string AnsiName(const wchar_t* wide) {
+    auto convert = [](const wchar_t* text, std::string& out) {
+        BOOL lossy = FALSE;
+        int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &lossy);
+        if (n <= 0 || lossy) return false;
+        out.assign(static_cast<std::size_t>(n), '\0');
+        if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out.data(), n, nullptr, &lossy) != n ||
+            lossy)
+            return false;
+        out.resize(static_cast<std::size_t>(n - 1));
+        return true;
+    };
+    std::string out;
+    if (convert(wide, out)) return out;
+    std::wstring shortName(MAX_PATH, L'\0');
+    DWORD n = ::GetShortPathNameW(wide, shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (n == 0 || n >= shortName.size()) return {};
+    shortName.resize(n);
+    return convert(shortName.c_str(), out) ? out : std::string();
+}
+
+}  // namespace
+
+std::string Win32Platform::UserFolder() const {
+    std::string folder;
+    if (userFolder_) {
+        folder = *userFolder_;
+    } else {
+        PWSTR appData = nullptr;
+        if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &appData) != S_OK) {
+            ::CoTaskMemFree(appData);
+            return {};
+        }
+        const std::string base = AnsiName(appData);
+        ::CoTaskMemFree(appData);
+        if (base.empty()) return {};
+        folder = base + "\\Ombrix";
+    }
+    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    return folder;
+}
 
 std::string Win32Platform::CurrentFolder() const {
     DWORD n = ::GetCurrentDirectoryA(0, nullptr);
@@ -456,7 +524,8 @@ void Win32Platform::RemoveEndedRuns() {
         }
     }
     WIN32_FIND_DATAA found{};
-    const std::string prefix = programFolder_ + "\\~ombrilcon-";
+    const std::string folder = DataFolder();
+    const std::string prefix = folder + "\\~ombrilcon-";
     HANDLE search = ::FindFirstFileA((prefix + "*.bat").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     FILETIME nowTime{};
@@ -467,7 +536,7 @@ void Win32Platform::RemoveEndedRuns() {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (count(nowTime) - count(found.ftLastWriteTime) > kStaleRunFileAge)
-            ::DeleteFileA((programFolder_ + "\\" + found.cFileName).c_str());
+            ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
     } while (::FindNextFileA(search, &found));
     ::FindClose(search);
 }
@@ -481,11 +550,11 @@ std::vector<std::string> Win32Platform::RunningScriptFiles() {
 
 Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
     RemoveEndedRuns();
-    // A new file of this run's own beside the program: the interpreter reads
-    // a batch file line by line as it goes, so no later run may write the
-    // file an earlier one is reading. The name is made anew (CREATE_NEW
+    // A new file of this run's own beside the settings: the interpreter
+    // reads a batch file line by line as it goes, so no later run may write
+    // the file an earlier one is reading. The name is made anew (CREATE_NEW
     // never opens what is already there).
-    const std::string prefix = programFolder_ + "\\~ombrilcon-" + std::to_string(::GetCurrentProcessId()) + "-";
+    const std::string prefix = DataFolder() + "\\~ombrilcon-" + std::to_string(::GetCurrentProcessId()) + "-";
     std::string path;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 1000 && file == INVALID_HANDLE_VALUE; ++attempt) {

@@ -16,6 +16,8 @@ public:
     struct Options {
         // Overrides the folder of the running program (tests).
         std::optional<std::string> programFolder;
+        // Overrides the user's own folder for the program's files (tests).
+        std::optional<std::string> userFolder;
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
@@ -26,6 +28,9 @@ public:
     Win32Platform& operator=(const Win32Platform&) = delete;
 
     std::string ProgramFolder() const override;
+    bool CanMakeFilesIn(const std::string& folder) const override;
+    // %APPDATA%\Ombrix: the roaming application data folder's "Ombrix".
+    std::string UserFolder() const override;
     std::string CurrentFolder() const override;
     Result<bool> IsFilePresent(const std::string& path) const override;
     bool IsFolderPresent(const std::string& path) const override;
@@ -66,6 +71,7 @@ private:
     void RemoveEndedRuns();
 
     std::string programFolder_;
+    std::optional<std::string> userFolder_;
     BatchDialect dialect_;
     // The lock files held, and their handles (kept open until the program ends).
     std::map<std::string, void*> locks_;
