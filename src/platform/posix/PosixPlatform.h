@@ -31,6 +31,8 @@ public:
 
     std::string ProgramFolder() const override;
     bool CanMakeFilesIn(const std::string& folder) const override;
+    // Under /usr or /opt: the package's own folders (and /usr/local's).
+    bool IsSystemInstall(const std::string& folder) const override;
     // $XDG_CONFIG_HOME/ombrix, else ~/.config/ombrix.
     std::string UserFolder() const override;
     std::string CurrentFolder() const override;
