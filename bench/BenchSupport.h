@@ -2,6 +2,7 @@
 // What the core benchmarks share: a fake machine that keeps no record of its
 // short-name lookups and a console window filled the way start-up fills it.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,17 @@ private:
     std::unordered_map<std::string, std::string, TailHash> index_;
     bool indexed_ = false;
 };
+
+// A folder of `length` characters in all below `parent`, made of nested
+// folders: a folder's own name may have at most 255 bytes on most file
+// systems, a whole path about 4,000.
+inline std::string NestedFolder(const std::string& parent, std::size_t length, char letter) {
+    std::string folder = parent;
+    while (folder.size() + 1 < length) folder += '/' + std::string(std::min<std::size_t>(200, length - folder.size() - 1), letter);
+    if (folder.size() < length) folder += letter;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 // A base name of `length` characters, all letters.
 inline std::string NameOf(std::size_t length, char letter) { return std::string(length, letter); }

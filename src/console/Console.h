@@ -47,9 +47,6 @@ inline constexpr Rect kDefaultConsoleGeometry{1000, 1000, 6500, 6500};
 // The client area the console is laid out for, in twips.
 inline constexpr int kConsoleClientWidth = 7080;
 inline constexpr int kConsoleClientHeight = 6810;
-// Where the panel in view sits in the client area.
-inline constexpr int kPanelLeft = 210;
-inline constexpr int kPanelTop = 720;
 
 // What a file is to the panels, by its extension: a source file (".omb",
 // ".ombril"), an include file (".i") or a game file (".ocd"). On Windows the

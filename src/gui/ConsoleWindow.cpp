@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "gui/Fonts.h"
+#include "view/Layout.h"
 
 namespace ombrix::gui {
 
@@ -85,14 +86,14 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     const int statusHeight = statusBar()->sizeHint().height();
-    const QSize clientSize(t.X(kConsoleClientWidth), std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000)));
-    client->setMinimumSize(clientSize);
+    const view::ConsoleLayout layout = view::LayConsole(model_, t, statusHeight);
+    client->setMinimumSize(layout.client.width, layout.client.height);
     setCentralWidget(client);
 
     // The tab strip fills the client area; the panels lie over it.
     tabs_ = new QTabWidget(client);
     tabs_->setObjectName(QStringLiteral("tbsOptions"));
-    tabs_->setGeometry(t.X(90), t.Y(90), clientSize.width() - t.X(180), clientSize.height() - t.Y(150));
+    tabs_->setGeometry(ToQt(layout.tabStrip));
     tabs_->setFocusPolicy(Qt::TabFocus);
     for (const Tab& tab : model_.tbsOptions.tabs) {
         const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
@@ -117,14 +118,9 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
         auto* frame = new QGroupBox(container);  // the captionless panel frame
         frame->setObjectName(QString::fromStdString(panel.name()));
         frames_[i] = frame;
-        // A panel without a size of its own takes the room the tab strip leaves.
-        QSize size = FormView::FormSizeOf(panel, t);
-        if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0)
-            size = size.expandedTo(QSize(clientSize.width() - 2 * t.X(kPanelLeft),
-                                         clientSize.height() - t.Y(kPanelTop) - t.Y(210)));
-        frame->setGeometry(t.X(panel.clientRect.left), t.Y(panel.clientRect.top), size.width(), size.height());
-        container->setGeometry(t.X(kPanelLeft), t.Y(kPanelTop), frame->geometry().right() + 1,
-                               frame->geometry().bottom() + 1);
+        const view::PanelPlace place = view::PlacePanel(panel, layout, t);
+        frame->setGeometry(ToQt(place.frame));
+        container->setGeometry(ToQt(place.container));
         container->raise();
         containers_[i] = container;
         hub_.SetWindow(&panel, this);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -23,6 +24,7 @@
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "view/Layout.h"
 
 namespace ombrix::gui {
 
@@ -50,20 +52,6 @@ void ShowFocusMark(QWidget* window, const QEvent* event) {
         window->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-// --- hub ---------------------------------------------------------------------
-
-void ViewHub::SetWindow(const Form* form, QWidget* window) {
-    if (window)
-        windows_[form] = window;
-    else
-        windows_.erase(form);
-}
-
-QWidget* ViewHub::WindowOf(const Form* form) const {
-    auto it = windows_.find(form);
-    return it == windows_.end() ? nullptr : it->second.data();
-}
-
 // --- form view ---------------------------------------------------------------
 
 namespace {
@@ -88,16 +76,9 @@ QWidget* FormView::WidgetFor(const Control* control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-QSize FormView::FormSizeOf(const Form& form, const Twips& t) {
-    if (form.clientRect.width > 0 && form.clientRect.height > 0)
-        return QSize(t.X(form.clientRect.width), t.Y(form.clientRect.height));
-    int right = 0, bottom = 0;
-    for (const Control* c : form.controls()) {
-        if (c->parent) continue;
-        right = std::max(right, c->rect.left + c->rect.width);
-        bottom = std::max(bottom, c->rect.top + c->rect.height);
-    }
-    return QSize(t.X(right + 120), t.Y(bottom + 120));
+QSize FormView::FormSize() const {
+    const view::PixelSize size = view::FormSize(form_, hub_.twips);
+    return QSize(size.width, size.height);
 }
 
 void FormView::Build() {
@@ -289,11 +270,26 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::TextBox: {
             auto& box = static_cast<TextBox&>(c);
-            const QString text = ToQt(box.text());
             if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                const QString text = ToQt(box.text());
                 if (line->text() != text) line->setText(text);
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-                if (edit->toPlainText() != text) edit->setPlainText(text);
+                // A box out of view gets its text when it comes into view:
+                // the command boxes are never shown, and their scripts are
+                // rebuilt at every keystroke (the actions read the model).
+                if (!c.visible) break;
+                Shown& shown = shown_[&c];
+                const int revision = edit->document()->revision();
+                if (revision == shown.revision && box.text() == shown.text) break;
+                const QString text = ToQt(box.text());
+                if (revision != shown.revision && edit->toPlainText() == text) {
+                    shown.text = box.text();
+                    shown.revision = revision;
+                    break;
+                }
+                edit->setPlainText(text);
+                shown.text = box.text();
+                shown.revision = edit->document()->revision();
             }
             break;
         }

@@ -40,17 +40,11 @@ view::PixelRect FromQt(const QRect& r);
 
 using Refreshable = view::Refreshable;
 
-class ViewHub : public view::Hub {
+// A window that is deleted is forgotten at once (QPointer).
+class ViewHub : public view::Hub, public view::WindowMap<QPointer<QWidget>> {
 public:
-    // The window that shows a form (for dialogs' owners).
-    void SetWindow(const Form* form, QWidget* window);
-    QWidget* WindowOf(const Form* form) const;
-
     Twips twips;
     const Platform* platform = nullptr;  // for folder trees
-
-private:
-    std::map<const Form*, QPointer<QWidget>> windows_;
 };
 
 class FormView : public QObject, public Refreshable {
@@ -64,8 +58,7 @@ public:
     QWidget* host() const { return host_; }
     QWidget* WidgetFor(const Control* control) const;
     // The form's size in pixels: its client rect, or what its controls cover.
-    QSize FormSize() const { return FormSizeOf(form_, hub_.twips); }
-    static QSize FormSizeOf(const Form& form, const Twips& twips);
+    QSize FormSize() const;
     // Captions of visible controls that their rect cuts off (names).
     std::vector<std::string> CutCaptions() const;
 
@@ -80,6 +73,15 @@ private:
     ViewHub& hub_;
     std::map<const Control*, QWidget*> widgets_;
     std::map<const OptionGroup*, QButtonGroup*> groups_;
+    // What each multi-line box in view was last given and its document's
+    // revision then: a box whose text and document are unchanged since is
+    // left alone without reading its whole document back (a script can be
+    // 85 KB, and every refresh looks at every box).
+    struct Shown {
+        std::string text;
+        int revision = -1;
+    };
+    std::map<const Control*, Shown> shown_;
 };
 
 // Keeps the focus mark of a window's focused control shown from the moment

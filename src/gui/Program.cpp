@@ -28,9 +28,8 @@ Program::Program(std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
     : platform(std::move(p)), store(std::move(s)), app(*platform, ui), inbox_(platform->Dialect()) {
     hub.twips = Twips::OfPrimaryScreen();
     hub.platform = platform.get();
-    splash.onDismiss = [this] { OpenConsole(); };
     hub.onIdle = [this] {
-        if (inbox_.Waiting() && console_) QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
+        if (inbox_.Waiting() && start_.console()) QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
     };
 }
 
@@ -58,11 +57,11 @@ void Program::DeliverHandOvers() {
     if (ended_) return;
     // On the splash window, or while a message box or dialog is open, the
     // files wait; the window the user is to answer comes to the front.
-    if (!console_ || hub.Busy()) {
+    if (!start_.console() || hub.Busy()) {
         if (inbox_.Waiting()) BringToFront({});
         return;
     }
-    if (std::optional<std::string> startupId = inbox_.Deliver(*console_, hub)) BringToFront(*startupId);
+    if (std::optional<std::string> startupId = inbox_.Deliver(*start_.console(), hub)) BringToFront(*startupId);
 }
 
 void Program::BringToFront(const std::string& startupId) {
@@ -80,37 +79,36 @@ void Program::BringToFront(const std::string& startupId) {
 
 Program::~Program() {
     consoleWindow_.reset();
-    console_.reset();
+    start_.EndConsole();
     splashWindow_.reset();
 }
 
-void Program::Start() {
-    Main(app, splash, [this](frmSplash& model) {
-        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
-        ui.mainWindow = splashWindow_.get();
-        splashWindow_->show();
-        splashWindow_->raise();
-        splashWindow_->activateWindow();
-        splashWindow_->repaint();
-        QApplication::processEvents();
-    });
-    hub.RefreshAll();
+void Program::ShowSplash(frmSplash& model) {
+    splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+    ui.mainWindow = splashWindow_.get();
+    splashWindow_->show();
+    splashWindow_->raise();
+    splashWindow_->activateWindow();
+    splashWindow_->repaint();
+    QApplication::processEvents();
 }
 
-void Program::OpenConsole() {
+void Program::MakeConsole(frmConsole& model) {
     if (splashWindow_) splashWindow_->hide();
-    console_ = std::make_unique<frmConsole>(app);
-    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+    consoleWindow_ = std::make_unique<ConsoleWindow>(model, hub, *store);
     ui.mainWindow = consoleWindow_.get();
     consoleWindow_->onClosed = [this] { ended_ = true; };
-    console_->Form_Load(*store);
-    hub.RefreshAll();
+}
+
+void Program::ShowConsole() {
     consoleWindow_->ApplyGeometry();
     consoleWindow_->show();
     // The frame's size is known once the window is shown.
     consoleWindow_->ApplyGeometry();
     consoleWindow_->activateWindow();
-    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
+}
+
+void Program::ConsoleReady() {
     // Files that later starts handed over while the splash was up.
     if (inbox_.Waiting()) QTimer::singleShot(0, qApp, [this] { DeliverHandOvers(); });
 }

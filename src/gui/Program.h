@@ -14,6 +14,7 @@
 #include "gui/FormView.h"
 #include "gui/QtUserInterface.h"
 #include "gui/SplashWindow.h"
+#include "view/Start.h"
 #include "platform/posix/HandOverSocket.h"
 #include "view/HandOverInbox.h"
 
@@ -23,24 +24,19 @@ namespace ombrix::gui {
 // icon and the names.
 void SetUpApplication(QApplication& app);
 
-class Program {
+class Program : private view::StartWindows {
 public:
     Program(std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
+
+    // The start procedure (view::StartSequence).
+    void Start() { start_.Start(); }
 
     // At start, before any window: when another Ombrix runs on the same
     // settings, hands it `files` and the launcher's `startupId` and gives
     // true (this start then ends). Otherwise this program takes the
     // hand-overs of later starts from now on.
     bool HandOver(const std::vector<std::string>& files, const std::string& startupId);
-
-    // The start procedure: the splash window, painted at once, then the
-    // settings file. The console window follows when the splash is dismissed.
-    void Start();
-
-    // The files named on the command line, opened in the console window once
-    // it is shown (a refusal's message comes up over it).
-    std::vector<std::string> files;
 
     ViewHub hub;
     QtUserInterface ui{hub};
@@ -50,13 +46,16 @@ public:
     frmSplash splash;
 
     SplashWindow* splashWindow() { return splashWindow_.get(); }
-    frmConsole* console() { return console_.get(); }
+    frmConsole* console() { return start_.console(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.get(); }
     // True once the console window has closed (the program is ending).
     bool ended() const { return ended_; }
 
 private:
-    void OpenConsole();
+    void ShowSplash(frmSplash& model) override;
+    void MakeConsole(frmConsole& model) override;
+    void ShowConsole() override;
+    void ConsoleReady() override;
     // Takes what later starts send; opens their files once the console is
     // open and no operation runs, and brings the window to the front.
     void ServeHandOvers();
@@ -67,8 +66,15 @@ private:
     std::unique_ptr<QSocketNotifier> handOverNotifier_;
     view::HandOverInbox inbox_;
 
+    view::StartSequence start_{app, splash, hub, *store, *this};
+
+public:
+    // The files named on the command line, opened in the console window once
+    // it is shown (a refusal's message comes up over it).
+    std::vector<std::string>& files = start_.files;
+
+private:
     std::unique_ptr<SplashWindow> splashWindow_;
-    std::unique_ptr<frmConsole> console_;
     std::unique_ptr<ConsoleWindow> consoleWindow_;
     bool ended_ = false;
 };

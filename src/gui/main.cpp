@@ -17,17 +17,6 @@
 
 namespace {
 
-// For the start-up benchmark only: with OMBRIX_BENCH_STARTUP=1 the program
-// writes the moments of the splash's first paint, of the key that dismisses
-// it and of the console window's first paint to its standard output (see
-// gui/FirstPaint.h) and then ends; with OMBRIX_BENCH_STARTUP=post it types
-// that key itself (offscreen, where nothing else can).
-const char* BenchStartup() {
-    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    if (value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "post") == 0)) return value;
-    return nullptr;
-}
-
 std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> out;
     for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
@@ -91,9 +80,14 @@ int main(int argc, char** argv) {
     // window and ends.
     if (program.HandOver(line.files, startupId)) return 0;
     program.files = line.files;
-    const char* bench = BenchStartup();
-    ombrix::gui::FirstPaint firstPaint(bench != nullptr && std::strcmp(bench, "post") == 0);
-    if (bench) qapp.installEventFilter(&firstPaint);
+    // The start-up benchmark (see gui/FirstPaint.h): the moments of the
+    // splash's first paint, of the key that dismisses it and of the console
+    // window's first paint go to the standard output, and the program ends;
+    // in the "post" form it types that key itself (offscreen, where nothing
+    // else can).
+    const ombrix::view::Bench bench = ombrix::view::BenchStartup();
+    ombrix::gui::FirstPaint firstPaint(bench == ombrix::view::Bench::Post);
+    if (bench != ombrix::view::Bench::Off) qapp.installEventFilter(&firstPaint);
     program.Start();
     return QApplication::exec();
 }

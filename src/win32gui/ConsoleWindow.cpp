@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "view/Layout.h"
+#include "win32gui/Annotations.h"
+
 namespace ombrix::win32 {
 
 namespace {
@@ -65,12 +68,12 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
     RECT sr{};
     GetWindowRect(status_, &sr);
     const int statusHeight = sr.bottom - sr.top;
-    const int clientWidth = t.X(kConsoleClientWidth);
-    const int clientHeight = std::max(t.Y(kConsoleClientHeight) - statusHeight, t.Y(4000));
+    const view::ConsoleLayout layout = view::LayConsole(model_, t, statusHeight);
+    const view::PixelRect& strip = layout.tabStrip;
 
     // The tab strip fills the client area; the panels lie over it.
     tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP,
-                            t.X(90), t.Y(90), clientWidth - t.X(180), clientHeight - t.Y(150), hwnd_,
+                            strip.left, strip.top, strip.width, strip.height, hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabStripId)), hub.instance, nullptr);
     SendMessageA(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(hub_.fonts->form), FALSE);
     for (std::size_t i = 0; i < model_.tbsOptions.tabs.size(); ++i) {
@@ -78,26 +81,19 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(model_.tbsOptions.tabs[i].caption.c_str());
         SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        // A screen reader reads the tab's name without the blanks that pad it.
+        AnnotateName(tabs_, view::Trimmed(view::DrawnText(model_.tbsOptions.tabs[i].caption)), static_cast<int>(i) + 1);
     }
+    AnnotateName(status_, view::kStatusBarName);
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
-        // A panel without a size of its own takes the room the tab strip leaves.
-        int w = t.X(panel.clientRect.width), h = t.Y(panel.clientRect.height);
-        if (panel.clientRect.width <= 0 || panel.clientRect.height <= 0) {
-            int right = 0, bottom = 0;
-            for (const Control* c : panel.controls()) {
-                if (c->parent) continue;
-                right = std::max(right, c->rect.left + c->rect.width);
-                bottom = std::max(bottom, c->rect.top + c->rect.height);
-            }
-            w = std::max(t.X(right + 120), clientWidth - 2 * t.X(kPanelLeft));
-            h = std::max(t.Y(bottom + 120), clientHeight - t.Y(kPanelTop) - t.Y(210));
-        }
-        const int fx = t.X(panel.clientRect.left), fy = t.Y(panel.clientRect.top);
-        const RECT place{t.X(kPanelLeft), t.Y(kPanelTop), t.X(kPanelLeft) + fx + w, t.Y(kPanelTop) + fy + h};
-        panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, place, static_cast<int>(i));
-        panels_[i]->framePlace = {fx, fy, fx + w, fy + h};
+        const view::PanelPlace place = view::PlacePanel(panel, layout, t);
+        const view::PixelRect& c = place.container;
+        const view::PixelRect& f = place.frame;
+        panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, RECT{c.left, c.top, c.right(), c.bottom()},
+                                                      static_cast<int>(i));
+        panels_[i]->framePlace = {f.left, f.top, f.right(), f.bottom()};
         SetWindowPos(panels_[i]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         hub_.SetWindow(&panel, hwnd_);
     }
@@ -135,6 +131,8 @@ ConsoleWindow::~ConsoleWindow() {
     hub_.SetWindow(&model_, nullptr);
     for (Panel* p : model_.panels()) hub_.SetWindow(p, nullptr);
     for (auto& p : panels_) p->view.reset();
+    ClearAnnotations(tabs_, static_cast<int>(model_.tbsOptions.tabs.size()));
+    ClearAnnotations(status_);
     if (hwnd_) DestroyWindow(hwnd_);
 }
 

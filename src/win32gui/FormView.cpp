@@ -7,6 +7,8 @@
 
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "view/Layout.h"
+#include "win32gui/Annotations.h"
 #include "win32gui/resource.h"
 
 namespace ombrix::win32 {
@@ -114,18 +116,6 @@ void Pictures::Draw(HDC dc, const RECT& r, const std::string& image) const {
     }
 }
 
-void Hub::SetWindow(const Form* form, HWND window) {
-    if (window)
-        windows_[form] = window;
-    else
-        windows_.erase(form);
-}
-
-HWND Hub::WindowOf(const Form* form) const {
-    auto it = windows_.find(form);
-    return it == windows_.end() ? nullptr : it->second;
-}
-
 // --- form view ---------------------------------------------------------------
 
 FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId, bool withToolTips)
@@ -133,22 +123,27 @@ FormView::FormView(Form& form, HWND host, Hub& hub, POINT origin, int firstId, b
     const auto& controls = form_.controls();
     items_.resize(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) items_[i].control = controls[i];
-    // Labels, lines and pictures lie under the controls that overlap them,
-    // and frames under everything they hold; a label with an access key
-    // keeps its place just before the control that key leads to. A new
-    // window goes under its siblings, so the controls are made in that
-    // order: the rest, then the lower labels, then the frames.
-    auto layer = [](const Control& c) {
-        const ControlKind k = c.kind();
-        if (k == ControlKind::Frame) return 2;
-        if ((k == ControlKind::Label && !view::AccessKey(c.caption)) || k == ControlKind::Line ||
-            k == ControlKind::Picture)
-            return 1;
-        return 0;
+    // Window order is the order of the Tab key and of a screen reader: the
+    // controls that take the focus in reading order, each with the label that
+    // names it just before it. Other labels, lines and pictures lie under
+    // them, and frames under everything they hold. A new window goes under
+    // its siblings, so the windows are made in that order.
+    std::map<const Control*, std::size_t> index;
+    for (std::size_t i = 0; i < controls.size(); ++i) index[controls[i]] = i;
+    const std::vector<Control*> reading = view::ReadingOrder(form_);
+    auto layer = [this](const Control& c) {
+        if (c.kind() == ControlKind::Frame) return 2;
+        if (view::Focusable(c.kind()) || view::LabelTarget(form_, c)) return 0;
+        return 1;
     };
+    const Control* before = nullptr;
     for (int l = 0; l < 3; ++l)
-        for (std::size_t i = 0; i < items_.size(); ++i)
-            if (layer(*items_[i].control) == l) Create(items_[i], firstId_ + static_cast<int>(i));
+        for (Control* c : reading) {
+            if (layer(*c) != l) continue;
+            const std::size_t i = index.at(c);
+            Create(items_[i], firstId_ + static_cast<int>(i), before);
+            before = c;
+        }
     if (const char* map = testhooks::ControlMapFile()) WriteControlMap(map);
     hub_.Add(this);
     Refresh();
@@ -204,8 +199,13 @@ void FormView::SetTip(const Item& item) {
 
 FormView::~FormView() {
     hub_.Remove(this);
-    for (Item& item : items_)
-        if (item.hwnd) DestroyWindow(item.hwnd);
+    for (Item& item : items_) {
+        if (item.hwnd) {
+            ClearAnnotations(item.hwnd);
+            DestroyWindow(item.hwnd);
+        }
+        if (item.nameLabel) DestroyWindow(item.nameLabel);
+    }
     if (tips_) DestroyWindow(tips_);
 }
 
@@ -235,8 +235,11 @@ POINT FormView::OriginOf(const Control* control) const {
     return {left, top};
 }
 
-void FormView::Create(Item& item, int id) {
+void FormView::Create(Item& item, int id, const Control* before) {
     Control& c = *item.control;
+    if (!view::LabelOf(form_, c) && (c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ListBox ||
+                                     c.kind() == ControlKind::DriveList || c.kind() == ControlKind::FolderTree))
+        CreateNameLabel(item);
     const char* cls = "STATIC";
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
@@ -281,8 +284,7 @@ void FormView::Create(Item& item, int id) {
     // A group of option buttons is one stop of the Tab key, walked with the
     // arrow keys; every other control starts a group of its own.
     bool continuesGroup = false;
-    if (c.kind() == ControlKind::OptionButton && &item != &items_.front()) {
-        const Control* before = (&item - 1)->control;
+    if (c.kind() == ControlKind::OptionButton && before) {
         continuesGroup = before->kind() == ControlKind::OptionButton &&
                          &static_cast<const OptionButton*>(before)->group() == &static_cast<OptionButton&>(c).group();
     }
@@ -304,6 +306,17 @@ void FormView::Create(Item& item, int id) {
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hub_.instance, nullptr);
 }
 
+void FormView::CreateNameLabel(Item& item) {
+    const std::string name = view::AccessibleName(form_, *item.control);
+    if (name.empty()) return;
+    const POINT at = OriginOf(item.control);
+    const view::Twips& t = hub_.twips;
+    const int x = origin_.x + t.X(at.x + item.control->rect.left), y = origin_.y + t.Y(at.y + item.control->rect.top);
+    item.nameLabel = CreateWindowExA(0, "STATIC", name.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, x, y, 0, 0,
+                                     host_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNameLabelId)),
+                                     hub_.instance, nullptr);
+}
+
 void FormView::SetFont(const Control* control, HFONT font) {
     for (Item& item : items_)
         if (item.control == control) {
@@ -313,16 +326,8 @@ void FormView::SetFont(const Control* control, HFONT font) {
 }
 
 SIZE FormView::FormSize() const {
-    const view::Twips& t = hub_.twips;
-    if (form_.clientRect.width > 0 && form_.clientRect.height > 0)
-        return {t.X(form_.clientRect.width), t.Y(form_.clientRect.height)};
-    int right = 0, bottom = 0;
-    for (const Control* c : form_.controls()) {
-        if (c->parent) continue;
-        right = std::max(right, c->rect.left + c->rect.width);
-        bottom = std::max(bottom, c->rect.top + c->rect.height);
-    }
-    return {t.X(right + 120), t.Y(bottom + 120)};
+    const view::PixelSize size = view::FormSize(form_, hub_.twips);
+    return {size.width, size.height};
 }
 
 int FormView::DefaultId() const {
@@ -356,6 +361,7 @@ void FormView::DrawShown() {
             HWND next = nullptr;
             if (!visible && GetFocus() == item.hwnd) next = GetNextDlgTabItem(GetAncestor(host_, GA_ROOT), item.hwnd, FALSE);
             ShowWindow(item.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+            if (item.nameLabel) ShowWindow(item.nameLabel, visible ? SW_SHOWNA : SW_HIDE);
             if (next && next != item.hwnd) {
                 ++hub_.quiet;
                 SetFocus(next);
@@ -374,6 +380,13 @@ void FormView::Draw(Item& item) {
     if (reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)) != font)
         SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SetTip(item);
+    // What a screen reader says of the control besides its name; a picture
+    // has no text to give its name.
+    if (const std::string described = view::AccessibleDescription(c); described != item.described) {
+        item.described = described;
+        AnnotateDescription(w, described);
+    }
+    if (c.kind() == ControlKind::Picture) AnnotateName(w, view::AccessibleName(form_, c));
     auto setText = [w](const std::string& text) {
         if (TextOf(w) != text) SetWindowTextA(w, text.c_str());
     };

@@ -44,7 +44,7 @@ struct Pictures {
     void Draw(HDC dc, const RECT& r, const std::string& image) const;
 };
 
-class Hub : public view::Hub {
+class Hub : public view::Hub, public view::WindowMap<HWND> {
 public:
     view::Twips twips;
     const Platform* platform = nullptr;  // for folder trees
@@ -55,12 +55,6 @@ public:
     // report meanwhile (a radio button "clicked" by taking the focus) is no
     // user input.
     int quiet = 0;
-    // The window that shows a form (for dialogs' owners).
-    void SetWindow(const Form* form, HWND window);
-    HWND WindowOf(const Form* form) const;
-
-private:
-    std::map<const Form*, HWND> windows_;
 };
 
 // The id of the first control of a form view; menu ids lie far above every
@@ -69,6 +63,9 @@ private:
 inline constexpr int kFirstControlId = 1000;
 inline constexpr int kControlIdsPerForm = 200;
 inline constexpr int kFirstMenuId = 40001;
+// The id of the labels, of no size, that name a box or list without a label
+// of its own (IDC_STATIC: no control of the forms).
+inline constexpr int kNameLabelId = -1;
 
 // Switches that only tests set, read from the environment.
 namespace testhooks {
@@ -114,8 +111,14 @@ private:
         Control* control = nullptr;
         HWND hwnd = nullptr;
         HFONT font = nullptr;  // nullptr: the form font
+        // A box or list without a label of its own: the label, of no size,
+        // that names it for a screen reader, just before it in window order.
+        HWND nameLabel = nullptr;
+        std::string described;  // the description last given to the screen reader
     };
-    void Create(Item& item, int id);
+    // Makes the control's window; `before` is the control made just before.
+    void Create(Item& item, int id, const Control* before);
+    void CreateNameLabel(Item& item);
     void Draw(Item& item);
     void SetTip(const Item& item);
     void DrawShown();

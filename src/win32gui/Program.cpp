@@ -22,40 +22,33 @@ Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_pt
     hub.instance = instance;
     RegisterClasses(instance, pictures.bigIcon, pictures.smallIcon);
     ui.runUntil = [this](const std::function<bool()>& done) { RunUntil(done); };
-    splash.onDismiss = [this] { OpenConsole(); };
 }
 
 Program::~Program() {
     consoleWindow_.reset();
-    console_.reset();
+    start_.EndConsole();
     splashWindow_.reset();
 }
 
-void Program::Start() {
-    Main(app, splash, [this](frmSplash& model) {
-        splashWindow_ = std::make_unique<SplashWindow>(model, hub);
-        ui.mainWindow = splashWindow_->hwnd();
-        hub.RefreshAll();
-        ShowWindow(splashWindow_->hwnd(), SW_SHOW);
-        SetForegroundWindow(splashWindow_->hwnd());
-        // Painted at once: the window and every control in it.
-        UpdateWindow(splashWindow_->hwnd());
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
-    });
+void Program::ShowSplash(frmSplash& model) {
+    splashWindow_ = std::make_unique<SplashWindow>(model, hub);
+    ui.mainWindow = splashWindow_->hwnd();
     hub.RefreshAll();
+    ShowWindow(splashWindow_->hwnd(), SW_SHOW);
+    SetForegroundWindow(splashWindow_->hwnd());
+    // Painted at once: the window and every control in it.
+    UpdateWindow(splashWindow_->hwnd());
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-void Program::OpenConsole() {
-    console_ = std::make_unique<frmConsole>(app);
-    consoleWindow_ = std::make_unique<ConsoleWindow>(*console_, hub, *store);
+void Program::MakeConsole(frmConsole& model) {
+    consoleWindow_ = std::make_unique<ConsoleWindow>(model, hub, *store);
     ui.mainWindow = consoleWindow_->hwnd();
     consoleWindow_->onClosed = [this] { ended_ = true; };
-    console_->Form_Load(*store);
-    hub.RefreshAll();
-    consoleWindow_->Show();
-    if (!files.empty()) hub.Route([this] { console_->OpenCommandLineFiles(files); });
 }
+
+void Program::ShowConsole() { consoleWindow_->Show(); }
 
 bool Program::Dispatch(MSG& msg) {
     HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

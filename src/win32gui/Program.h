@@ -14,30 +14,26 @@
 #include "win32gui/FormView.h"
 #include "win32gui/SplashWindow.h"
 #include "win32gui/UserInterface.h"
+#include "view/Start.h"
 
 namespace ombrix::win32 {
 
 // The screen's logical resolution, for twips.
 view::Twips ScreenTwips();
 
-class Program {
+class Program : private view::StartWindows {
 public:
     Program(HINSTANCE instance, std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
 
-    // The start procedure: the splash window, painted at once, then the
-    // settings file. The console window follows when the splash is dismissed.
-    void Start();
+    // The start procedure (view::StartSequence).
+    void Start() { start_.Start(); }
     // Runs the message loop until the program ends; gives the exit code.
     int Run();
     // Runs the message loop until `done` says so or the program ends.
     void RunUntil(const std::function<bool()>& done);
     // Handles every message that is waiting, then returns.
     void Pump();
-
-    // The files named on the command line, opened in the console window once
-    // it is shown (a refusal's message comes up over it).
-    std::vector<std::string> files;
 
     Hub hub;
     Fonts fonts;
@@ -49,23 +45,32 @@ public:
     frmSplash splash;
 
     SplashWindow* splashWindow() { return splashWindow_.get(); }
-    frmConsole* console() { return console_.get(); }
+    frmConsole* console() { return start_.console(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.get(); }
     // True once the console window has closed, or the splash closed
     // without opening it: no window of the program is left.
-    bool ended() const { return ended_ || (splash.closed() && !console_); }
+    bool ended() const { return ended_ || (splash.closed() && !start_.console()); }
 
     // For the start-up benchmark: called once the splash and then the
     // console window have painted for the first time.
     std::function<void()> onSplashPainted, onConsolePainted;
 
 private:
-    void OpenConsole();
+    void ShowSplash(frmSplash& model) override;
+    void MakeConsole(frmConsole& model) override;
+    void ShowConsole() override;
     bool Dispatch(MSG& msg);
     void WatchFirstPaints();
 
+    view::StartSequence start_{app, splash, hub, *store, *this};
+
+public:
+    // The files named on the command line, opened in the console window once
+    // it is shown (a refusal's message comes up over it).
+    std::vector<std::string>& files = start_.files;
+
+private:
     std::unique_ptr<SplashWindow> splashWindow_;
-    std::unique_ptr<frmConsole> console_;
     std::unique_ptr<ConsoleWindow> consoleWindow_;
     bool ended_ = false;
     bool quit_ = false;

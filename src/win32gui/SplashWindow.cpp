@@ -1,5 +1,7 @@
 #include "win32gui/SplashWindow.h"
 
+#include "win32gui/Annotations.h"
+
 namespace ombrix::win32 {
 
 namespace {
@@ -11,6 +13,8 @@ constexpr COLORREF kDarkBlue = RGB(0x00, 0x00, 0x80);
 SplashWindow::SplashWindow(frmSplash& model, Hub& hub) : model_(model), hub_(hub) {
     ground_ = CreateSolidBrush(kDarkBlue);
     CreateAs(kSplashExStyle, kSplashClass, "", kSplashStyle, 0, 0, 100, 100, nullptr, hub.instance);
+    // The window shows no title: a screen reader names it after the program.
+    AnnotateName(hwnd_, kAppTitle);
     view_ = std::make_unique<FormView>(model_, hwnd_, hub_);
     view_->SetFont(&model_.lblProductName, hub_.fonts->splashTitle);
     view_->SetFont(&model_.Label1, hub_.fonts->splashText);
@@ -31,6 +35,7 @@ SplashWindow::~SplashWindow() {
     hub_.Remove(this);
     hub_.SetWindow(&model_, nullptr);
     view_.reset();
+    ClearAnnotations(hwnd_);
     if (hwnd_) DestroyWindow(hwnd_);
     if (ground_) DeleteObject(ground_);
 }

@@ -43,11 +43,6 @@
 
 namespace {
 
-bool BenchStartup() {
-    const char* value = std::getenv("OMBRIX_BENCH_STARTUP");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 void Mark(const char* what) {
     FILETIME ft;
     GetSystemTimePreciseAsFileTime(&ft);
@@ -99,7 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                    std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
     program.files = line.files;
     bool benchDone = false;
-    if (BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.onSplashPainted = [&] {
             Mark("splash-painted");
             program.hub.Route([&] { program.splash.Command1_Click(); });
@@ -110,7 +105,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         };
     }
     program.Start();
-    if (BenchStartup()) {
+    if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.RunUntil([&] { return benchDone; });
         ExitProcess(0);  // no shutdown: nothing is saved
     }

@@ -3,6 +3,7 @@
 // with the messages a keyboard sends, over the core on a fake machine.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -11,6 +12,12 @@
 #include "MemoryStore.h"
 #include "RecordingUi.h"
 #include "console/Console.h"
+#include "console/Splash.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/IncludeDialogs.h"
+#include "dialogs/SettingsDialogs.h"
+#include "view/FormLogic.h"
+#include "win32gui/Annotations.h"
 #include "win32gui/ConsoleWindow.h"
 #include "win32gui/FormView.h"
 #include "win32gui/RegistryGeometryStore.h"
@@ -166,15 +173,14 @@ TEST_F(Win32ConsoleTest, APanelsControlsAreMadeWhenItFirstComesIntoViewInTabOrde
     SendMessageA(play, BM_CLICK, 0, 0);
     EXPECT_EQ(plays, 1);
 
-    // The controls that take the focus follow one another in the form's
+    // The controls that take the focus follow one another in reading
     // order; the panel's frame lies under all of them.
-    int last = 0;
-    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (!(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP)) continue;
-        EXPECT_GT(GetDlgCtrlID(w), last);
-        last = GetDlgCtrlID(w);
-    }
-    EXPECT_NE(last, 0);
+    std::vector<const Control*> stops;
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (const Control* c = window->panelView(2).ControlOf(GetDlgCtrlID(w)); c && view::Focusable(c->kind()))
+            stops.push_back(c);
+    const auto tabOrder = view::TabOrder(console->play);
+    EXPECT_EQ(stops, std::vector<const Control*>(tabOrder.begin(), tabOrder.end()));
     HWND bottom = GetWindow(GetWindow(container, GW_CHILD), GW_HWNDLAST);
     EXPECT_EQ(GetDlgCtrlID(bottom), 0);  // the panel's frame has no id
     EXPECT_EQ(GetWindowLongA(bottom, GWL_STYLE) & 0x0F, BS_GROUPBOX);
@@ -431,4 +437,89 @@ TEST_F(Win32ConsoleTest, FilesDroppedOnTheWindowGoToThePanelInViewOrAreRefusedWi
 }
 
 }  // namespace
+// What a screen reader of Windows takes from the order of a form's windows.
+struct OrderCounts {
+    int checked = 0, unlabelled = 0;
+};
+
+std::string ClassOf(HWND w) {
+    char cls[64] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    return cls;
+}
+
+// The text a label shows, without its access-key marks.
+std::string LabelText(HWND label) {
+    const std::string text = TextOf(label);
+    return (GetWindowLongA(label, GWL_STYLE) & SS_NOPREFIX) ? text : view::DrawnText(text);
+}
+
+// Every text box, list and drop-down list comes just after the label that
+// names it; the controls that take the focus come in the order of the Tab
+// key; and no label, line, picture or frame lies over a control.
+void ExpectWindowOrder(const FormView& view, HWND host, OrderCounts& counts) {
+    const Form& form = view.form();
+    std::vector<HWND> kids;
+    for (HWND w = GetWindow(host, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) kids.push_back(w);
+    std::vector<const Control*> stops;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const Control* c = view.ControlOf(GetDlgCtrlID(kids[i]));
+        if (!c) continue;
+        if (view::Focusable(c->kind())) stops.push_back(c);
+        const std::string cls = ClassOf(kids[i]);
+        if (cls != "Edit" && cls != "ListBox" && cls != "ComboBox") continue;
+        ++counts.checked;
+        const std::string want = view::AccessibleName(form, *c);
+        const bool labelled = i > 0 && ClassOf(kids[i - 1]) == "Static" && !want.empty() &&
+                              view::Trimmed(LabelText(kids[i - 1])) == want;
+        if (!labelled) ++counts.unlabelled;
+        EXPECT_TRUE(labelled) << form.name() << " " << c->name() << ": \"" << want << "\"";
+    }
+    const auto tabOrder = view::TabOrder(form);
+    EXPECT_EQ(stops, std::vector<const Control*>(tabOrder.begin(), tabOrder.end())) << form.name();
+    // Drawn as before: a window above another covers it where they overlap.
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        for (std::size_t j = i + 1; j < kids.size(); ++j) {
+            const Control* above = view.ControlOf(GetDlgCtrlID(kids[i]));
+            const Control* below = view.ControlOf(GetDlgCtrlID(kids[j]));
+            if (!above || !below || view::Focusable(above->kind()) || !view::Focusable(below->kind())) continue;
+            RECT a{}, b{}, both{};
+            GetWindowRect(kids[i], &a);
+            GetWindowRect(kids[j], &b);
+            EXPECT_FALSE(IntersectRect(&both, &a, &b)) << form.name() << ": " << above->name() << " over " << below->name();
+        }
+}
+
+TEST_F(Win32ConsoleTest, EveryBoxAndListHasItsLabelJustBeforeItAndTabFollowsReadingOrder) {
+    Open();
+    OrderCounts counts;
+    for (int i = 0; i < 4; ++i) {
+        hub.Route([&] { console->tbsOptions.Select(i + 1); });
+        Pump();
+        ExpectWindowOrder(window->panelView(i), window->container(i), counts);
+    }
+    HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    frmIncludeList list(app, console->compile.lstInclude);
+    frmSettings programs(app);
+    frmSettings2 others(app);
+    frmAbout about(app);
+    frmIncludeAdd add(app, list);
+    frmSplash splash;
+    for (Form* form : std::initializer_list<Form*>{&programs, &others, &about, &list, &add, &splash}) {
+        FormView view(*form, host, hub);
+        ExpectWindowOrder(view, host, counts);
+    }
+    // Whether this system takes descriptions through Dynamic Annotation (Wine
+    // may not): said in the output, not tested.
+    const bool annotated = AnnotateDescription(host, "a description");
+    ClearAnnotations(host);
+    std::printf("[ accessibility ] Windows: Dynamic Annotation %s\n", annotated ? "taken" : "not available");
+    DestroyWindow(host);
+    std::printf("[ accessibility ] Windows: %d text boxes and lists checked, %d without their label before them\n",
+                counts.checked, counts.unlabelled);
+    EXPECT_GT(counts.checked, 20);
+}
+
 }  // namespace ombrix::win32
