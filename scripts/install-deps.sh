@@ -12,8 +12,10 @@
 #              platform theme and checkers that the widget tests, desktop
 #              tests and screenshots use
 #   package    the package checkers (lintian, desktop entries, AppStream)
-#   windows    cross compiler and Wine, and the Japanese, Chinese and
-#              Korean locales (generated), under which Wine runs with the
+#   windows    the cross compilers for 64-bit and 32-bit Windows, Wine with
+#              its 32-bit side (the i386 architecture is added for it), NSIS
+#              for the setup program, and the Japanese, Chinese and Korean
+#              locales (generated), under which Wine runs with the
 #              double-byte code pages
 #   windows-gui  X server, window manager and input tools (and a clipboard
 #              tool, for names no keyboard types) for driving the Windows
@@ -36,7 +38,7 @@ group_packages() {
     build) echo "$(group_packages toolchain) libgtest-dev libgmock-dev googletest libbenchmark-dev git" ;;
     gui) echo "$(group_packages qt) xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     package) echo "lintian desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils" ;;
-    windows) echo "g++-mingw-w64-x86-64 wine wine64 fonts-wine fonts-liberation locales" ;;
+    windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 nsis fonts-wine fonts-liberation locales" ;;
     windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip xclip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
@@ -69,6 +71,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   if command -v flock >/dev/null 2>&1; then
     exec 9>"${TMPDIR:-/tmp}/ombrix-install-deps.lock"
     flock -w 1800 9 || true
+  fi
+  # Wine's 32-bit side comes from the i386 architecture's packages.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+     ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
   fi
   $SUDO apt-get "${apt_wait[@]}" update -qq
   # A terminal package registers itself as x-terminal-emulator and may take

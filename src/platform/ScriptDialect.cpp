@@ -25,8 +25,9 @@ struct ByteSet {
 // The scans for characters a dialect cannot pass look at 16 bytes at a time
 // where the compiler has vector types, else at 8 in a word; only a block
 // that holds such a character is then looked at byte by byte. Long names are
-// mostly ordinary characters.
-#if defined(__GNUC__)
+// mostly ordinary characters. (A 32-bit x86 build without SSE2 has no
+// vector registers to pass a block in: it takes the word.)
+#if defined(__GNUC__) && (defined(__SSE2__) || !defined(__i386__))
 using Block = unsigned char __attribute__((vector_size(16)));
 // Nonzero when a byte of `b` is below `n`, or equal to `c`.
 inline Block AnyBelow(Block b, unsigned char n) { return static_cast<Block>(b < n); }
