@@ -140,6 +140,20 @@ std::vector<Control*> TabOrder(const Form& form) {
     return out;
 }
 
+Control* FocusAfterUnusable(const Form& form, const Control& from) {
+    for (Control* c : form.controls())
+        if (c->kind() == ControlKind::ListBox && Usable(*c) && !static_cast<const ListBox*>(c)->items.empty())
+            return c;
+    if (form.defaultButton && Usable(*form.defaultButton)) return form.defaultButton;
+    const auto order = TabOrder(form);
+    auto it = std::find(order.begin(), order.end(), &from);
+    for (std::size_t n = 0; it != order.end() && n < order.size(); ++n) {
+        if (++it == order.end()) it = order.begin();
+        if (*it != &from && Usable(**it)) return *it;
+    }
+    return nullptr;
+}
+
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};

@@ -348,6 +348,7 @@ void FormView::Refresh() {
 void FormView::DrawShown() {
     // A control shows when it and every frame it lies in show.
     const std::set<const Control*> stops = view::OptionTabStops(form_);
+    const Control* lostFocus = nullptr;
     for (Item& item : items_) {
         const Control& c = *item.control;
         bool visible = true, enabled = true;
@@ -368,8 +369,23 @@ void FormView::DrawShown() {
                 --hub_.quiet;
             }
         }
-        if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
+        if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) {
+            // A disabled window keeps the focus but takes no key: Enter and
+            // Tab would do nothing until a click.
+            if (!enabled && GetFocus() == item.hwnd) lostFocus = &c;
+            EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
+        }
         if (c.kind() == ControlKind::OptionButton) SetStyleBit(item.hwnd, WS_TABSTOP, stops.count(&c) != 0);
+    }
+    // Once every control is drawn, the focus goes where it can be used.
+    if (lostFocus) {
+        if (const Control* target = view::FocusAfterUnusable(form_, *lostFocus))
+            for (const Item& item : items_)
+                if (item.control == target) {
+                    ++hub_.quiet;
+                    SetFocus(item.hwnd);
+                    --hub_.quiet;
+                }
     }
 }
 
