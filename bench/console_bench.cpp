@@ -175,17 +175,6 @@ void BM_KeystrokeExtract(benchmark::State& state) {
 BENCHMARK(BM_KeystrokePlay)->Apply(KeystrokeArgs);
 BENCHMARK(BM_KeystrokeExtract)->Apply(KeystrokeArgs);
 
-// A folder of `length` characters in all below `parent`, made of nested
-// folders: a folder's own name may have at most 255 bytes on most file
-// systems, a whole path about 4,000.
-std::string NestedFolder(const std::string& parent, std::size_t length, char letter) {
-    std::string folder = parent;
-    while (folder.size() + 1 < length) folder += '/' + std::string(std::min<std::size_t>(200, length - folder.size() - 1), letter);
-    if (folder.size() < length) folder += letter;
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 // One keystroke in the Compile panel's file-name box on the real POSIX
 // machine: the source and the include folders exist in a temporary folder,
 // and every rebuild looks each of them up. A folder that goes away must show
@@ -211,7 +200,7 @@ void BM_KeystrokeCompileRealPosix(benchmark::State& state) {
         const std::string lib = root.str() + "/lib" + std::to_string(i);
         const std::string folder = length <= kFolderName
                                        ? lib + "/" + bench::NameOf(kFolderName, 'i')
-                                       : NestedFolder(lib, length, static_cast<char>('a' + i));
+                                       : bench::NestedFolder(lib, length, static_cast<char>('a' + i));
         std::filesystem::create_directories(folder);
         s.IncludeFolders[static_cast<std::size_t>(i)] = folder;
     }

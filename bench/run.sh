@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/), runs them and checks the
-# performance budget. Exits non-zero when a figure is over budget.
+# performance budget: the core's keystrokes at every size, a keystroke
+# through the real Qt window, the Linux program's start-up under a window
+# manager, and then the Windows program's under Wine (bench/wine-startup.sh;
+# OMBRIX_BENCH_NO_WINE=1 leaves it out). Exits non-zero when a figure is over
+# budget.
 #   bash bench/run.sh [RUNS]     RUNS: start-up runs of each program (60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +15,8 @@ bash scripts/install-deps.sh build gui bench
 # -O2: GCC 12 reports false -Wrestrict warnings in std::string at -O3.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DOMBRIX_WERROR=ON >/dev/null
-cmake --build "$build" -j4 --target ombrix ombrix_bench ombrix_startup_bench ombrix_minimal_qt >/dev/null
+cmake --build "$build" -j4 --target ombrix ombrix_bench ombrix_startup_bench ombrix_minimal_qt \
+  ombrix_gui_bench >/dev/null
 
 out="$(mktemp -d)"
 xvfb=""
@@ -55,6 +60,10 @@ echo "   (splash: exec to the splash's first paint; console: the key that dismis
 "$build/ombrix_startup_bench" "$build/ombrix" "$build/ombrix_minimal_qt" "$runs" "$display" | tee "$out/startup.txt"
 
 echo
+echo "== a keystroke through the real Qt window (21 include folders of 4,000 characters) against a line edit; Alt+C against a click =="
+QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR="$out" "$build/ombrix_gui_bench" 40 2>/dev/null | tee "$out/gui.txt"
+
+echo
 echo "== budget (load average: $(cut -d' ' -f1-3 /proc/loadavg)) =="
 . bench/budget.sh
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$out/startup.txt"; }
@@ -73,6 +82,13 @@ check "start-up, key to console painted, openbox (median of the pairs)" "$(figur
 for ws in openbox offscreen; do
   check "peak memory, program / minimal, $ws" "$(figure memory.$ws.ratio)" 1.25 "x"
 done
+gui() { awk -v k="$1" '$1 == k { print $2 }' "$out/gui.txt"; }
+printf 'info  %-64s min %s / median %s / max %s\n' "Qt window keystroke / line edit, each round" \
+  "$(gui guikeystroke.ratio.min)" "$(gui guikeystroke.ratio.median)" "$(gui guikeystroke.ratio.max)"
+check "Qt window keystroke / line edit (median of the rounds)" "$(gui guikeystroke.ratio.median)" 1.25 "x"
+printf 'info  %-64s min %s / median %s / max %s\n' "Alt+C / mouse click to the compile script started, each pair" \
+  "$(gui accesskey.ratio.min)" "$(gui accesskey.ratio.median)" "$(gui accesskey.ratio.max)"
+check "Alt+C / mouse click to the compile script started (median)" "$(gui accesskey.ratio.median)" 1.1 "x"
 
 # Medians from the benchmark output, in microseconds.
 declare -A keystroke=()
@@ -97,6 +113,12 @@ for name in $(printf '%s\n' "${!keystroke[@]}" | sort); do
   check "${ten_to_21%/manual_time}, growth" \
     "$(awk -v a="${keystroke[$name]}" -v b="${keystroke[$ten]}" 'BEGIN { print a / b }')" 2.5 "x"
 done
+
+if [ "${OMBRIX_BENCH_NO_WINE:-0}" != 1 ]; then
+  echo
+  echo "== the Windows program under Wine =="
+  bash bench/wine-startup.sh || fail=1
+fi
 
 if [ "$fail" -ne 0 ]; then
   echo "over budget"

@@ -115,14 +115,26 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& env, con
     }
     ::close(fds[1]);
     std::string out;
-    bool typed = key.empty();
+    // The key is typed once the splash has painted, and again each second
+    // until the program has it: the window manager may give the new window
+    // the focus only after its first paint, and a key typed before goes to
+    // no window. The phase is timed from the key that reaches the program.
+    bool splashed = false;
+    int typed = 0;
     bool timedOut = false;
+    auto lastOutput = std::chrono::steady_clock::now();
     char buf[256];
     for (;;) {
+        const bool waitingForKey = !key.empty() && splashed && out.find("dismiss ") == std::string::npos;
         pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 30000);
+        const int ready = ::poll(&p, 1, waitingForKey ? 1000 : 30000);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) {
+        if (ready == 0 && waitingForKey && typed < 30) {
+            if (!RunCommand(key, env)) break;
+            ++typed;
+            continue;
+        }
+        if (ready == 0 || std::chrono::steady_clock::now() - lastOutput > std::chrono::seconds(30)) {
             timedOut = true;
             ::kill(pid, SIGKILL);
             break;
@@ -130,12 +142,13 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& env, con
         ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        lastOutput = std::chrono::steady_clock::now();
         out.append(buf, static_cast<std::size_t>(n));
-        if (!typed && out.find("splash ") != std::string::npos && out.find('\n') != std::string::npos) {
-            typed = true;
-            if (!RunCommand(key, env)) {
-                ::kill(pid, SIGKILL);
-                break;
+        if (!splashed && out.find("splash ") != std::string::npos && out.find('\n') != std::string::npos) {
+            splashed = true;
+            if (!key.empty()) {
+                if (!RunCommand(key, env)) break;
+                ++typed;
             }
         }
     }

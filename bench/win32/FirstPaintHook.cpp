@@ -2,15 +2,17 @@
 // program (and into the minimal program it is measured against), it watches
 // the user-interface thread's messages when OMBRIX_BENCH_PAINT_LOG names a
 // file. The first window to be painted is the splash: once it and all its
-// controls are painted, it notes the moment and clicks the splash's OK
-// button; the next window with a menu bar is the main window: once it is
-// painted, it notes that moment too, writes the three moments and ends the
-// process (nothing is saved, so that every run starts alike).
+// controls are painted, it notes the moment and writes it to the file at
+// once, so that the harness can type a key into the splash, as a user would;
+// the moment that first key is taken from the queue is noted too. The next
+// window with a menu bar is the main window: once it is painted, it notes
+// that moment, writes the moments and ends the process (nothing is saved, so
+// that every run starts alike).
 //
-// The file gets "splash NS", "dismiss NS", "mainpaint NS" (the main window's
-// first WM_PAINT) and "console NS" (it and every control in it painted):
-// nanoseconds since 1970 on the system clock, which the harness under Linux
-// reads as well.
+// The file gets "splash NS", "dismiss NS" (the key), "mainpaint NS" (the main
+// window's first WM_PAINT) and "console NS" (it and every control in it
+// painted): nanoseconds since 1970 on the system clock, which the harness
+// under Linux reads as well.
 #include "platform/win32/Win.h"
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 namespace {
 
 HWND g_splash = nullptr;
+bool g_dismissed = false;
 std::string g_log;
 std::string g_lines;
 
@@ -39,15 +42,11 @@ void Note(const char* what) {
     g_lines += '\n';
 }
 
-BOOL CALLBACK FindOk(HWND w, LPARAM data) {
-    char cls[32] = {}, text[32] = {};
-    ::GetClassNameA(w, cls, sizeof cls);
-    ::GetWindowTextA(w, text, sizeof text);
-    if (std::strcmp(cls, "Button") == 0 && (std::strcmp(text, "&OK") == 0 || std::strcmp(text, "OK") == 0)) {
-        *reinterpret_cast<HWND*>(data) = w;
-        return FALSE;
+void Write() {
+    if (FILE* f = std::fopen(g_log.c_str(), "wb")) {
+        std::fwrite(g_lines.data(), 1, g_lines.size(), f);
+        std::fclose(f);
     }
-    return TRUE;
 }
 
 // Paints now whatever of the window and its controls is still waiting to be
@@ -68,18 +67,12 @@ void Painted(HWND w) {
         g_splash = root;
         PaintAll(root);
         Note("splash");
-        HWND ok = nullptr;
-        ::EnumChildWindows(root, FindOk, reinterpret_cast<LPARAM>(&ok));
-        Note("dismiss");
-        if (ok) ::PostMessageA(ok, BM_CLICK, 0, 0);
+        Write();
     } else if (root != g_splash && ::GetMenu(root)) {
         Note("mainpaint");
         PaintAll(root);
         Note("console");
-        if (FILE* f = std::fopen(g_log.c_str(), "wb")) {
-            std::fwrite(g_lines.data(), 1, g_lines.size(), f);
-            std::fclose(f);
-        }
+        Write();
         ::ExitProcess(0);
     }
     busy = false;
@@ -88,6 +81,11 @@ void Painted(HWND w) {
 LRESULT CALLBACK OnQueued(int code, WPARAM how, LPARAM data) {
     const MSG* m = reinterpret_cast<const MSG*>(data);
     if (code == HC_ACTION && how == PM_REMOVE && m->message == WM_PAINT) Painted(m->hwnd);
+    if (code == HC_ACTION && how == PM_REMOVE && g_splash && !g_dismissed &&
+        (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN || m->message == WM_CHAR)) {
+        g_dismissed = true;
+        Note("dismiss");
+    }
     return ::CallNextHookEx(nullptr, code, how, data);
 }
 

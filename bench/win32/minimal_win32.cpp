@@ -1,7 +1,8 @@
 // The yardstick for the Windows program's start-up: a minimal Win32 program
 // of the same shape. A small captionless window with a label and an OK
-// button comes first; OK replaces it with a main window holding a menu bar, a
-// four-tab control and a status bar with three parts.
+// button comes first; OK, or a character key while it is active, replaces it
+// with a main window holding a menu bar, a four-tab control and a status bar
+// with three parts.
 #include "platform/win32/Win.h"
 
 namespace {
@@ -102,6 +103,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ::UpdateWindow(first);
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        // The splash sees every character key before its controls do.
+        if (msg.message == WM_CHAR && ::IsWindow(first) && ::GetAncestor(msg.hwnd, GA_ROOT) == first) {
+            ::SendMessageA(first, WM_COMMAND, kOk, 0);
+            continue;
+        }
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -269,11 +270,26 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::TextBox: {
             auto& box = static_cast<TextBox&>(c);
-            const QString text = ToQt(box.text());
             if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                const QString text = ToQt(box.text());
                 if (line->text() != text) line->setText(text);
             } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-                if (edit->toPlainText() != text) edit->setPlainText(text);
+                // A box out of view gets its text when it comes into view:
+                // the command boxes are never shown, and their scripts are
+                // rebuilt at every keystroke (the actions read the model).
+                if (!c.visible) break;
+                Shown& shown = shown_[&c];
+                const int revision = edit->document()->revision();
+                if (revision == shown.revision && box.text() == shown.text) break;
+                const QString text = ToQt(box.text());
+                if (revision != shown.revision && edit->toPlainText() == text) {
+                    shown.text = box.text();
+                    shown.revision = revision;
+                    break;
+                }
+                edit->setPlainText(text);
+                shown.text = box.text();
+                shown.revision = edit->document()->revision();
             }
             break;
         }

@@ -73,6 +73,15 @@ private:
     ViewHub& hub_;
     std::map<const Control*, QWidget*> widgets_;
     std::map<const OptionGroup*, QButtonGroup*> groups_;
+    // What each multi-line box in view was last given and its document's
+    // revision then: a box whose text and document are unchanged since is
+    // left alone without reading its whole document back (a script can be
+    // 85 KB, and every refresh looks at every box).
+    struct Shown {
+        std::string text;
+        int revision = -1;
+    };
+    std::map<const Control*, Shown> shown_;
 };
 
 // Keeps the focus mark of a window's focused control shown from the moment

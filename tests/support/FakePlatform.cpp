@@ -2,9 +2,9 @@
 
 namespace ombrix::test {
 
-FakePlatform::FakePlatform(Kind kind) : kind_(kind) {
+FakePlatform::FakePlatform(Kind kind, CodePage encoding) : kind_(kind) {
     if (kind == Kind::Windows) {
-        dialect_ = std::make_unique<BatchDialect>();
+        dialect_ = std::make_unique<BatchDialect>(encoding);
         programFolder = "C:\\Apps\\Ombrix";
         currentFolder = "C:\\Apps\\Ombrix";
         drives = {"a:", "c:", "d:"};
@@ -37,12 +37,13 @@ std::vector<std::string> FakePlatform::SubFolders(const std::string& path) const
     std::vector<std::string> out;
     std::string prefix = path;
     char sep = kind_ == Kind::Windows ? '\\' : '/';
-    if (prefix.empty() || prefix.back() != sep) prefix += sep;
+    const CodePage& encoding = Dialect().Encoding();
+    if (!encoding.EndsWith(prefix, sep)) prefix += sep;
     for (const auto& f : folders) {
         if (f.size() <= prefix.size() || f.compare(0, prefix.size(), prefix) != 0) continue;
         std::string rest = f.substr(prefix.size());
-        if (!rest.empty() && rest.back() == sep) rest.pop_back();
-        if (!rest.empty() && rest.find(sep) == std::string::npos) out.push_back(rest);
+        if (encoding.EndsWith(rest, sep)) rest.pop_back();
+        if (!rest.empty() && encoding.FirstOf(rest, sep) == std::string::npos) out.push_back(rest);
     }
     return out;
 }

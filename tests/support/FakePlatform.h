@@ -20,7 +20,8 @@ enum class FakeOp { Exists, Read, Write, Replace, Remove, Rename, Lock, Start };
 class FakePlatform : public Platform {
 public:
     enum class Kind { Windows, Posix };
-    explicit FakePlatform(Kind kind = Kind::Windows);
+    // A Windows machine writes its names in `encoding` (its ANSI code page).
+    explicit FakePlatform(Kind kind = Kind::Windows, CodePage encoding = {});
 
     // --- what the test sets up ---
     std::string programFolder;

@@ -59,9 +59,14 @@ public:
     const ScriptDialect& Dialect() const override { return dialect_; }
     std::string SystemName() const override { return "Windows"; }
 
-    // The folder of a full file name: everything before its last backslash;
-    // a drive's root keeps its backslash ("C:\").
+    // The folder of a full file name: everything before its last backslash
+    // (a character of its own in `encoding`, by default the system's code
+    // page); a drive's root keeps its backslash ("C:\").
     static std::string FolderOf(const std::string& fileName);
+    static std::string FolderOf(const std::string& fileName, const CodePage& encoding);
+    // The characters of the system's ANSI code page, which every name here
+    // is written in: which bytes begin a character of two.
+    static CodePage SystemEncoding();
     // The system's own description of an error code, without the line end.
     static std::string SystemMessage(unsigned long error);
 
