@@ -17,8 +17,9 @@
 #              for the setup program, and the Japanese, Chinese and Korean
 #              locales (generated), under which Wine runs with the
 #              double-byte code pages
-#   windows-gui  X server, window manager and input tools for driving the
-#              Windows program under Wine
+#   windows-gui  X server, window manager and input tools (and a clipboard
+#              tool, for names no keyboard types) for driving the Windows
+#              program under Wine
 #   fuzz       clang with libFuzzer
 #   bench      benchmark tools
 #   accessibility  the accessibility bus and its Python client, for the test
@@ -38,7 +39,7 @@ group_packages() {
     gui) echo "$(group_packages qt) xvfb xauth xterm xdotool imagemagick x11-utils openbox qt6ct fonts-croscore tidy desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils libglib2.0-bin" ;;
     package) echo "lintian desktop-file-utils appstream dpkg-dev file shared-mime-info xdg-utils" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 nsis fonts-wine fonts-liberation locales" ;;
-    windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip" ;;
+    windows-gui) echo "xvfb xauth xdotool openbox imagemagick x11-utils unzip xclip" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev jq" ;;
     accessibility) echo "dbus at-spi2-core python3-pyatspi" ;;

@@ -182,6 +182,37 @@ TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageOpensAsItsShortFormAndCompiles) {
     }
 }
 
+TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageChosenInTheFileChooserComesInAsItsShortForm) {
+    Open(2);
+    s.Keys(console, {"alt+b"});
+    const std::uint64_t chooser = s.WaitWindow("Select source code file");
+    ASSERT_NE(chooser, 0u) << "no file chooser";
+    // The name pasted into the chooser's own box (xdotool cannot type
+    // letters beyond the keyboard's into a Windows program): the X
+    // clipboard holds it in UTF-8, which Wine gives the box in full.
+    const std::string clip = s.folder() + "/clip.txt";
+    Write(clip, WindowsName(OutsideSource()));
+    wingui::Run({"sh", "-c", "xclip -selection clipboard -loops 1 -i \"$0\" </dev/null >/dev/null 2>&1 &", clip});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.Keys(chooser, {"ctrl+v"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.Keys(chooser, {"Return"});
+    ASSERT_TRUE(s.WaitGone(chooser));
+    EXPECT_TRUE(OtherWindows().empty()) << "a window came up for a name with a short form";
+    s.Keys(console, {"alt+c"});
+    const auto runs = s.WaitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].role, "compiler");
+    ASSERT_FALSE(runs[0].args.empty());
+    EXPECT_TRUE(PlainAscii(runs[0].cwd)) << runs[0].cwd;
+    EXPECT_EQ(UnixName(runs[0].cwd + "\\" + runs[0].args[0] + ".omb"), OutsideSource());
+    Close();
+    const auto saved = SavedFiles();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_TRUE(PlainAscii(saved[1])) << saved[1];
+    EXPECT_EQ(UnixName(saved[1]), OutsideSource());
+}
+
 TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageWithoutAShortFormIsRefused) {
     s.WriteSettings(s.StandardSettings(4));
     s.Start({WindowsName(s.games() + "/" + kOutsideFolder + "/new.omb")});

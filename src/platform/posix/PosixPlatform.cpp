@@ -172,6 +172,12 @@ PosixPlatform::~PosixPlatform() {
 
 std::string PosixPlatform::ProgramFolder() const { return programFolder_; }
 
+bool PosixPlatform::IsSystemInstall(const std::string& folder) const {
+    for (const char* root : {"/usr/", "/opt/"})
+        if (folder.rfind(root, 0) == 0) return true;
+    return false;
+}
+
 bool PosixPlatform::CanMakeFilesIn(const std::string& folder) const {
     if (folder.empty()) return false;
     std::string probe = folder + "/.ombrix-probe-XXXXXX";
