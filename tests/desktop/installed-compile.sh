@@ -81,6 +81,15 @@ done
 sleep 2
 [ -n "$shot" ] && import -window root "$shot"
 [ -n "$term" ] || { echo "no terminal window titled after the compile" >&2; exit 1; }
-echo "compiled in $(basename "$terminal"): listing made, terminal window '$(xdotool getwindowname "$term")' open"
+# A terminal that failed and was replaced is said in a message box over the
+# console window: read it and close it.
+said=""
+for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+  [ "$w" = "$console" ] && continue
+  said="a message over the window"
+  x_keys "$w" Return
+done
+echo "x-terminal-emulator is $(basename "$terminal"); the compile ran in a terminal window" \
+  "(${said:-no message}); the listing was made"
 x_keys "$term" Return
 x_exit_program "$pid" "$console"
