@@ -108,6 +108,11 @@ public:
     // holds it. A failure: the lock cannot be taken here at all.
     virtual Result<bool> HoldLock(const std::string& path) = 0;
 
+    // This program's process id, and whether a process of that id runs on
+    // this machine (false only when it surely does not).
+    virtual std::uint64_t ProcessId() const = 0;
+    virtual bool IsProcessRunning(std::uint64_t id) const = 0;
+
     // The short (8.3) form of an existing path; the empty text when it does not
     // exist. Systems without short names give the path itself when it exists.
     virtual std::string ShortPathName(const std::string& path) const = 0;

@@ -109,7 +109,8 @@ Status FakePlatform::RenameNoReplace(const std::string& from, const std::string&
     if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
     auto it = files.find(Resolve(from));
     if (it == files.end()) return Failure{"File not found: " + from};
-    if (files.count(Resolve(to)) != 0) return Failure{"File already exists: " + to};
+    if (files.count(Resolve(to)) != 0 || folders.count(Resolve(to)) != 0)
+        return Failure{"File already exists: " + to};
     std::string bytes = it->second;
     files.erase(it);
     files[Resolve(to)] = bytes;
@@ -154,6 +155,7 @@ Status FakePlatform::RenameFile(const std::string& from, const std::string& to) 
     if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
     auto it = files.find(Resolve(from));
     if (it == files.end()) return Failure{"File not found: " + from};
+    if (folders.count(Resolve(to)) != 0) return Failure{"Path/File access error: " + from};
     if (files.count(Resolve(to)) != 0 && kind_ == Kind::Windows) return Failure{"File already exists: " + to};
     std::string bytes = it->second;
     files.erase(it);

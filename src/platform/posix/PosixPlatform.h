@@ -52,6 +52,8 @@ public:
                                       const std::string& extension, const std::string& bytes) override;
     Status RenameNoReplace(const std::string& from, const std::string& to) override;
     Result<bool> HoldLock(const std::string& path) override;
+    std::uint64_t ProcessId() const override;
+    bool IsProcessRunning(std::uint64_t id) const override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status CanStartScripts() const override;

@@ -173,8 +173,24 @@ std::string Win32Platform::FolderOf(const std::string& fileName, const CodePage&
     return fileName.substr(0, p);
 }
 
+namespace {
+
+// The system's own command interpreter: cmd.exe in the system folder, never
+// one found first in the current folder or on the path.
+std::string SystemInterpreter() {
+    std::string folder(MAX_PATH, '\0');
+    UINT n = ::GetSystemDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+    if (n == 0 || n >= folder.size()) return "cmd.exe";
+    folder.resize(n);
+    return folder + "\\cmd.exe";
+}
+
+}  // namespace
+
 Win32Platform::Win32Platform(Options options)
-    : userFolder_(std::move(options.userFolder)), dialect_(SystemEncoding()) {
+    : interpreter_(options.interpreter ? *options.interpreter : SystemInterpreter()),
+      userFolder_(std::move(options.userFolder)),
+      dialect_(SystemEncoding()) {
     if (options.programFolder) {
         programFolder_ = *options.programFolder;
         return;
@@ -465,6 +481,19 @@ Result<bool> Win32Platform::HoldLock(const std::string& path) {
     return true;
 }
 
+std::uint64_t Win32Platform::ProcessId() const { return ::GetCurrentProcessId(); }
+
+bool Win32Platform::IsProcessRunning(std::uint64_t id) const {
+    if (id == 0 || id > 0xFFFFFFFFu) return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    // No such process; any other failure (a process of another user) means
+    // that it runs.
+    if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 Status Win32Platform::RemoveFile(const std::string& path) {
     if (!::DeleteFileA(path.c_str())) return Describe("Cannot delete", path, ::GetLastError());
     return {};
@@ -557,6 +586,14 @@ std::vector<std::string> Win32Platform::RunningScriptFiles() {
     return out;
 }
 
+std::string Win32Platform::ScriptStartLine(const std::string& scriptPath) const {
+    // Delayed expansion off, whatever the user's default for the command
+    // interpreter is: with it on, a "!" in a name would expand what lies
+    // between two of them ("a!PATH!b"). /C runs the quoted batch path; the
+    // interpreter drops the outer pair of quotes around it.
+    return "\"" + interpreter_ + "\" /V:OFF /C \"" + dialect_.ScriptCommandLine(scriptPath) + "\"";
+}
+
 Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
     RemoveEndedRuns();
     // A new file of this run's own beside the settings: the interpreter
@@ -584,7 +621,7 @@ Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, c
         }
     }
     void* process = nullptr;
-    Status started = Start(dialect_.ScriptCommandLine(path), style, StartKind::Script, &process);
+    Status started = Start(ScriptStartLine(path), style, StartKind::Script, &process);
     if (!started) {
         ::DeleteFileA(path.c_str());
         return started;

@@ -18,6 +18,9 @@ public:
         std::optional<std::string> programFolder;
         // Overrides the user's own folder for the program's files (tests).
         std::optional<std::string> userFolder;
+        // The command interpreter that runs the scripts: the system's own
+        // cmd.exe, unless a test brings a stand-in.
+        std::optional<std::string> interpreter;
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
@@ -49,9 +52,13 @@ public:
                                       const std::string& extension, const std::string& bytes) override;
     Status RenameNoReplace(const std::string& from, const std::string& to) override;
     Result<bool> HoldLock(const std::string& path) override;
+    std::uint64_t ProcessId() const override;
+    bool IsProcessRunning(std::uint64_t id) const override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
+    // The command line that starts the batch file `scriptPath`.
+    std::string ScriptStartLine(const std::string& scriptPath) const;
     // The script files of runs started here whose interpreter still runs.
     std::vector<std::string> RunningScriptFiles();
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
@@ -75,6 +82,7 @@ private:
     // Removes the files of ended runs, and of older runs' files left behind.
     void RemoveEndedRuns();
 
+    std::string interpreter_;
     std::string programFolder_;
     std::optional<std::string> userFolder_;
     BatchDialect dialect_;
