@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Ombrix and runs every test: unit, end-to-end and widget tests, then
+# Builds Ombrix and runs every test: unit, end-to-end and widget tests (with
+# the one that reads the program through the accessibility bus), then
 # the unit and end-to-end tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the other suites (scripts/test-*.sh).
 # Fails when the runs leave anything behind in the work tree (the build
@@ -12,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # What the work tree holds before the runs: nothing, in a clean checkout.
 tree_state() { git -C "$root" status --porcelain --untracked-files=all 2>/dev/null; }
 
-bash scripts/install-deps.sh build gui desktop
+bash scripts/install-deps.sh build gui desktop accessibility
 # The work tree as it was before the runs (after the install: git comes with
 # the build tools on a fresh machine).
 in_git=0

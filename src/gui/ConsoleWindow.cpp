@@ -95,6 +95,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     tabs_->setObjectName(QStringLiteral("tbsOptions"));
     tabs_->setGeometry(ToQt(layout.tabStrip));
     tabs_->setFocusPolicy(Qt::TabFocus);
+    tabs_->setAccessibleName(QString::fromLatin1(view::kTabStripName));
     for (const Tab& tab : model_.tbsOptions.tabs) {
         const int i = tabs_->addTab(new QWidget, ToQt(tab.caption));
         tabs_->setTabToolTip(i, ToQt(tab.toolTip));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/Controls.h"
+#include "platform/CodePage.h"
 
 namespace ombrix {
 class Platform;
@@ -53,14 +54,18 @@ std::string AccessibleName(const Form& form, const Control& control);
 std::string AccessibleDescription(const Control& control);
 // A text without the blanks at its ends ("  Edit  " is "Edit").
 std::string Trimmed(const std::string& text);
-// The name of the console window's status bar, for a screen reader.
+// The names of the console window's status bar and of its tab strip as a
+// whole, for a screen reader.
 inline constexpr const char* kStatusBarName = "Status bar";
+inline constexpr const char* kTabStripName = "Panels";
 // The option buttons that take a tab stop: one per group, its selected
 // option when that can be used, else its first usable one.
 std::set<const Control*> OptionTabStops(const Form& form);
 
-// The folders from the root down to `path`, each as its full path.
-std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives);
+// The folders from the root down to `path`, each as its full path; the
+// separator is found only where it stands as a character of `encoding`.
+std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives,
+                                   const CodePage& encoding = {});
 
 // The rows a folder tree lists for `path`: its ancestors from the root down
 // (the root named in full, each other by its last part, one level further
@@ -71,7 +76,8 @@ struct FolderRow {
     std::string name, path;
     bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
 };
-std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform);
+std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform,
+                                  const CodePage& encoding = {});
 // How deep a row lies, as a screen reader says it: "level 1" for the root.
 std::string LevelText(const FolderRow& row);
 

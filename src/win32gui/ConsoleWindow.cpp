@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/IncomingNames.h"
 #include "view/Layout.h"
 #include "win32gui/Annotations.h"
 
@@ -85,6 +86,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
         AnnotateName(tabs_, view::Trimmed(view::DrawnText(model_.tbsOptions.tabs[i].caption)), static_cast<int>(i) + 1);
     }
     AnnotateName(status_, view::kStatusBarName);
+    AnnotateName(tabs_, view::kTabStripName);
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
@@ -385,18 +387,32 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Files dropped on the window go to the panel in view. Windows
             // shows no refusal while they are dragged, so a drop the panel
             // cannot use is refused with a message.
+            // The names come as they are (wide); one that the system's
+            // code page cannot write comes in as its short form, or the
+            // drop is refused with the reason.
             auto drop = reinterpret_cast<HDROP>(wParam);
             std::vector<std::string> names;
-            const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+            std::string refusal;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
             for (UINT i = 0; i < count; ++i) {
-                std::string name(DragQueryFileA(drop, i, nullptr, 0), '\0');
-                DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
-                names.push_back(name);
+                std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+                DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+                Result<std::string> incoming = IncomingName(name);
+                if (incoming)
+                    names.push_back(incoming.value());
+                else if (refusal.empty())
+                    refusal = incoming.description();
             }
             DragFinish(drop);
             const int panel = model_.tbsOptions.selected() - 1;
             SetForegroundWindow(hwnd_);
-            hub_.Route([&] { model_.DropFiles(panel, names); });
+            if (count == 1 && !refusal.empty()) {
+                hub_.Route([&] { model_.app.ui.Message(refusal); });
+            } else {
+                // Several files are refused as several, whatever their names.
+                names.resize(count);
+                hub_.Route([&] { model_.DropFiles(panel, names); });
+            }
             return 0;
         }
         case WM_TIMER:

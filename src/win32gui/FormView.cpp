@@ -454,12 +454,14 @@ void FormView::FillFolderTree(FolderTree& tree, HWND list) {
     if (!tree.path.empty()) {
         char sep = '\\';
         bool drives = true;
+        CodePage encoding;
         if (hub_.platform) {
             sep = hub_.platform->Dialect().Separator();
             drives = hub_.platform->Dialect().HasDrives();
+            encoding = hub_.platform->Dialect().Encoding();
         }
         int current = -1;
-        for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform)) {
+        for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform, encoding)) {
             const std::string text = std::string(static_cast<std::size_t>(row.level) * 3, ' ') + row.name;
             SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
             paths.push_back(row.path);

@@ -14,7 +14,12 @@ view::Twips ScreenTwips() {
 }
 
 Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_ptr<GeometryStore> s)
-    : fonts(static_cast<int>(ScreenTwips().dpiY)), platform(std::move(p)), store(std::move(s)), app(*platform, ui) {
+    : fonts(static_cast<int>(ScreenTwips().dpiY)),
+      platform(std::move(p)),
+      store(std::move(s)),
+      app(*platform, ui),
+      handOver_(instance),
+      inbox_(platform->Dialect()) {
     hub.twips = ScreenTwips();
     hub.platform = platform.get();
     hub.fonts = &fonts;
@@ -22,6 +27,39 @@ Program::Program(HINSTANCE instance, std::unique_ptr<Platform> p, std::unique_pt
     hub.instance = instance;
     RegisterClasses(instance, pictures.bigIcon, pictures.smallIcon);
     ui.runUntil = [this](const std::function<bool()>& done) { RunUntil(done); };
+    // A program that is closing opens nothing more: the later start then
+    // runs on its own.
+    handOver_.ours = [this](std::string_view message) { return !ended() && inbox_.Accepts(message); };
+    handOver_.take = [this](std::string message) {
+        inbox_.Receive(message);
+        handOver_.PostDeliver();
+    };
+    handOver_.deliver = [this] { DeliverHandOvers(); };
+    hub.onIdle = [this] {
+        if (inbox_.Waiting() && start_.console()) handOver_.PostDeliver();
+    };
+}
+
+bool Program::HandOver(const std::vector<std::string>& names) { return app.HandOver(names, {}, handOver_); }
+
+void Program::DeliverHandOvers() {
+    if (ended()) return;
+    // On the splash window, or while a message box or dialog is open, the
+    // files wait; the window the user is to answer comes to the front.
+    if (!start_.console() || hub.Busy()) {
+        if (inbox_.Waiting()) BringToFront();
+        return;
+    }
+    if (inbox_.Deliver(*start_.console(), hub)) BringToFront();
+}
+
+void Program::BringToFront() {
+    HWND window = ui.mainWindow;
+    if (!window || !IsWindow(window)) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // A message box or dialog over the window comes first.
+    HWND popup = GetLastActivePopup(window);
+    SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : window);
 }
 
 Program::~Program() {
@@ -49,6 +87,11 @@ void Program::MakeConsole(frmConsole& model) {
 }
 
 void Program::ShowConsole() { consoleWindow_->Show(); }
+
+void Program::ConsoleReady() {
+    // Files that later starts handed over while the splash was up.
+    if (inbox_.Waiting()) handOver_.PostDeliver();
+}
 
 bool Program::Dispatch(MSG& msg) {
     HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

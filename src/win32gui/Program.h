@@ -10,8 +10,10 @@
 #include "app/App.h"
 #include "console/Splash.h"
 #include "console/Console.h"
+#include "view/HandOverInbox.h"
 #include "win32gui/ConsoleWindow.h"
 #include "win32gui/FormView.h"
+#include "win32gui/HandOver.h"
 #include "win32gui/SplashWindow.h"
 #include "win32gui/UserInterface.h"
 #include "view/Start.h"
@@ -25,6 +27,11 @@ class Program : private view::StartWindows {
 public:
     Program(HINSTANCE instance, std::unique_ptr<Platform> platform, std::unique_ptr<GeometryStore> store);
     ~Program();
+
+    // At start, before any window: when another Ombrix runs on the same
+    // settings, hands it `files` and gives true (this start then ends).
+    // Otherwise this program takes the hand-overs of later starts from now on.
+    bool HandOver(const std::vector<std::string>& files);
 
     // The start procedure (view::StartSequence).
     void Start() { start_.Start(); }
@@ -59,6 +66,11 @@ private:
     void ShowSplash(frmSplash& model) override;
     void MakeConsole(frmConsole& model) override;
     void ShowConsole() override;
+    void ConsoleReady() override;
+    // Opens what later starts handed over once the console is open and no
+    // operation runs, and brings the window to the front.
+    void DeliverHandOvers();
+    void BringToFront();
     bool Dispatch(MSG& msg);
     void WatchFirstPaints();
 
@@ -68,8 +80,13 @@ public:
     // The files named on the command line, opened in the console window once
     // it is shown (a refusal's message comes up over it).
     std::vector<std::string>& files = start_.files;
+    // Why a name on the command line cannot be used (its characters are
+    // outside the system's code page), told instead of opening the files.
+    std::string& fileRefusal = start_.fileRefusal;
 
 private:
+    WindowHandOver handOver_;
+    view::HandOverInbox inbox_;
     std::unique_ptr<SplashWindow> splashWindow_;
     std::unique_ptr<ConsoleWindow> consoleWindow_;
     bool ended_ = false;

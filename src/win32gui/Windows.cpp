@@ -41,7 +41,7 @@ void RegisterClasses(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {
         const char* name;
         int brush;
     } classes[] = {{kConsoleClass, COLOR_BTNFACE}, {kPanelClass, COLOR_BTNFACE}, {kDialogClass, COLOR_BTNFACE},
-                   {kSplashClass, -1}};
+                   {kSplashClass, -1}, {kHandOverClass, -1}};
     for (const auto& c : classes) {
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof wc;

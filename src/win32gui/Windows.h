@@ -14,6 +14,8 @@ inline constexpr const char* kConsoleClass = "OmbrixConsole";
 inline constexpr const char* kPanelClass = "OmbrixPanel";
 inline constexpr const char* kDialogClass = "OmbrixDialog";
 inline constexpr const char* kSplashClass = "OmbrixSplash";
+// The message-only window through which later starts hand over their files.
+inline constexpr const char* kHandOverClass = "OmbrixHandOver";
 
 // Posted to a window that must go once the message that asked for it has
 // been handled (a window never destroys itself inside its own handler).

@@ -189,6 +189,7 @@ TEST_F(AccessibilityTest, EveryPanelNamesItsControlsAndTheWindowItsParts) {
         if (bar->child(i)->role() == QAccessible::PageTab) tabs << bar->child(i)->text(QAccessible::Name);
     EXPECT_EQ(tabs, (QStringList{"Edit", "Compile", "Play", "Spelling"}));
     EXPECT_FALSE(NameOf(window().statusBar()).isEmpty());
+    EXPECT_FALSE(NameOf(window().tabs()).isEmpty());
     // The focus mark shows before the first key.
     EXPECT_TRUE(window().testAttribute(Qt::WA_KeyboardFocusChange));
 }

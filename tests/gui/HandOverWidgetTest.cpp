@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <csignal>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "GuiSupport.h"
 #include "app/HandOver.h"
@@ -43,7 +46,7 @@ struct Outcome {
 // handling its events meanwhile (the running program answers); without,
 // it does not (a hung running program).
 Outcome StartProgram(const std::string& folder, const QStringList& args, const std::string& current, int waitMs,
-                     bool serve = true) {
+                     bool serve = true, const std::function<void()>& meanwhile = {}) {
     QProcess p;
     p.setProgram(QString::fromStdString(folder + "/ombrix"));
     p.setArguments(args);
@@ -54,7 +57,10 @@ Outcome StartProgram(const std::string& folder, const QStringList& args, const s
     if (serve) {
         QElapsedTimer clock;
         clock.start();
-        while (p.state() != QProcess::NotRunning && clock.elapsed() < waitMs) QTest::qWait(10);
+        while (p.state() != QProcess::NotRunning && clock.elapsed() < waitMs) {
+            if (meanwhile) meanwhile();
+            QTest::qWait(10);
+        }
     } else {
         p.waitForFinished(waitMs);  // handles nothing of this process's own events
     }
@@ -147,6 +153,45 @@ TEST_F(SecondStart, AHungRunningProgramLeavesItToRunOnItsOwn) {
     // The running program still takes the next start.
     EXPECT_EQ(Second({QString::fromStdString(Games("castle.ocd"))}, folder()), Outcome{0});
     EXPECT_EQ(Shown(2), Games("castle.ocd"));
+}
+
+// The windows of the programs started from the copy (X class "ombrix"), as
+// the X server knows them.
+int ProgramWindows() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--class"), QStringLiteral("^ombrix$")});
+    if (!xdotool.waitForFinished(5000)) return -1;
+    return static_cast<int>(xdotool.readAllStandardOutput().count('\n'));
+}
+
+// Under a real X server with a window manager (the ctest entry
+// gui.HandOverUnderAWindowManager): the running window comes to the front,
+// and the second start never shows a window.
+class SecondStartUnderAWindowManager : public SecondStart {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+        SecondStart::SetUp();
+    }
+};
+
+TEST_F(SecondStartUnderAWindowManager, TheRunningWindowComesToTheFrontAndNoOtherWindowShows) {
+    // Another window has the focus, as the file manager has at a double-click.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("file manager"));
+    other.resize(300, 200);
+    other.show();
+    ASSERT_TRUE(Activate(&other));
+    ASSERT_EQ(ProgramWindows(), 0);
+    int most = 0;
+    const Outcome out = StartProgram(folder(), {QString::fromStdString(Games("castle.ocd"))}, Games(), 10000, true,
+                                     [&] { most = std::max(most, ProgramWindows()); });
+    EXPECT_EQ(out, Outcome{0});
+    EXPECT_EQ(most, 0) << "the second start showed a window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().isActiveWindow(); }, 5000)) << "the console did not come up";
+    EXPECT_EQ(Shown(2), Games("castle.ocd"));
+    EXPECT_EQ(window().tabs()->currentIndex(), 2);
 }
 
 // Real programs on both sides, in a program folder of their own.

@@ -168,7 +168,7 @@ Session::Session() {
         fs::create_directories(program_);
         fs::copy_file(build_ + "/ombrix.exe", program_ + "/ombrix.exe", ec);
         if (ec) ADD_FAILURE() << "no ombrix.exe in " << build_;
-        for (const auto& page : fs::directory_iterator(OMBRIX_HELP_DIR)) {
+        for (const auto& page : fs::directory_iterator(OMBRIX_HELP_DIR, ec)) {
             fs::copy_file(page.path(), program_ + "/" + page.path().filename().string(), ec);
         }
     }
@@ -286,6 +286,26 @@ bool Session::WaitForExit(std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+int Session::StartAgain(const std::vector<std::string>& args, const std::string& cwd,
+                        std::chrono::milliseconds timeout, const std::function<void()>& whileRunning) {
+    std::vector<std::string> argv{"wine", program_ + "/ombrix.exe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = Spawn(argv, {"OMBRIX_RECORD=" + WindowsName(record_)}, cwd.empty() ? program_ : cwd, -1);
+    if (pid <= 0) return -2;
+    if (whileRunning) whileRunning();
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
 std::string Session::Probe(const std::vector<std::string>& args, int* status) const {

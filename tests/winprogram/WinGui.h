@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     bool Running();
     // Waits for the program to end by itself; false when it did not.
     bool WaitForExit(std::chrono::milliseconds timeout = 15s);
+    // Another start of the same ombrix.exe beside the one that runs, from
+    // `cwd`: waits up to `timeout` for it to end and gives its exit status,
+    // or -1 when it was still running then (it has been ended).
+    // `whileRunning` is called once it has started.
+    int StartAgain(const std::vector<std::string>& args, const std::string& cwd, std::chrono::milliseconds timeout,
+                   const std::function<void()>& whileRunning = {});
 
     // The probe.
     std::string Probe(const std::vector<std::string>& args, int* status = nullptr) const;
