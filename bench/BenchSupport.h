@@ -15,6 +15,7 @@
 #include "RecordingUi.h"
 #include "app/App.h"
 #include "console/Console.h"
+#include "scripts/CommandScript.h"
 
 namespace ombrix::bench {
 
@@ -73,14 +74,26 @@ inline std::string NestedFolder(const std::string& parent, std::size_t length, c
 
 // A base name of `length` characters, all letters.
 inline std::string NameOf(std::size_t length, char letter) { return std::string(length, letter); }
+// A name of `length` bytes, rounded down to whole characters, made of
+// `character` (which may take more than one byte) and ending in `letter`.
+inline std::string NameOf(std::size_t length, char letter, const std::string& character) {
+    if (character.empty()) return NameOf(length, letter);
+    std::string out;
+    while (out.size() + character.size() + 1 <= length) out += character;
+    return out + letter;
+}
 
 // The console window after Form_Load, on a fake Windows or POSIX machine.
 // Every panel's file exists; a base name longer than 8 characters has a
 // short form, as on Windows. The include folders are `includes` existing
-// folders whose own names are `folderNameLength` characters long.
+// folders whose own names are `folderNameLength` characters long. A Windows
+// machine may have a double-byte code page (`encoding`), with every name made
+// of `character` (bytes of that code page).
 struct ConsoleBench {
-    ConsoleBench(bool posix, int includes, std::size_t nameLength, std::size_t folderNameLength)
-        : platform(posix ? test::FakePlatform::Kind::Posix : test::FakePlatform::Kind::Windows), posix_(posix) {
+    ConsoleBench(bool posix, int includes, std::size_t nameLength, std::size_t folderNameLength,
+                 CodePage encoding = {}, const std::string& character = {})
+        : platform(posix ? test::FakePlatform::Kind::Posix : test::FakePlatform::Kind::Windows, encoding),
+          posix_(posix) {
         Settings& s = app.settings;
         ApplyDefaultSettings(s, !posix);
         s.CompilerPath = Path("ombril", "ombril.exe");
@@ -90,13 +103,13 @@ struct ConsoleBench {
         s.ExtractorPath = Path("ombril", "omex.exe");
         s.EditorPath = Path("pfe", "pfe32.exe");
         s.WordProcessorPath = Path("office", "winword.exe");
-        s.CompileFile = GameFile(NameOf(nameLength, 'c'), ".omb");
-        s.PlayFile = GameFile(NameOf(nameLength, 'p'), ".ocd");
-        s.ExtractFile = GameFile(NameOf(nameLength, 's'), ".omb");
+        s.CompileFile = GameFile(NameOf(nameLength, 'c', character), ".omb");
+        s.PlayFile = GameFile(NameOf(nameLength, 'p', character), ".ocd");
+        s.ExtractFile = GameFile(NameOf(nameLength, 's', character), ".omb");
         s.PlayerChoice = "1";
         s.SelectedTab = "2";
         for (int i = 0; i < includes; ++i) {
-            std::string folder = Path("lib", NameOf(folderNameLength, 'i') + std::to_string(i));
+            std::string folder = Path("lib", NameOf(folderNameLength, 'i', character) + std::to_string(i));
             s.IncludeFolders[static_cast<std::size_t>(i)] = folder;
             platform.folders.insert(folder);
             if (!posix) platform.shortNames[folder] = Path("lib", "INCL~" + std::to_string(i));
@@ -114,7 +127,8 @@ struct ConsoleBench {
     std::string GameFile(const std::string& base, const std::string& ext) {
         std::string path = posix_ ? "/home/author/games/" + base + ext : "C:\\games\\" + base + ext;
         platform.AddFile(path);
-        if (!posix_ && base.size() > 8) platform.shortNames[path] = "C:\\games\\" + base.substr(0, 6) + "~1" + ext;
+        if (!posix_ && IsLongBaseName(base, platform.Dialect()))
+            platform.shortNames[path] = "C:\\games\\" + base.substr(0, 6) + "~1" + ext;
         return path;
     }
 

@@ -94,3 +94,7 @@ the author has set up.")
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebInstalledSize.cmake)
 endif()
 include(CPack)
+
+if(WIN32 AND TARGET ombrix)
+  include(${CMAKE_CURRENT_LIST_DIR}/Setup.cmake)
+endif()

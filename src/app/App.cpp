@@ -11,7 +11,8 @@ SettingsPlace App::PlaceOf(const Platform& p) {
 void App::Load() {
     const std::string lock = LockPath();
     // A lock that cannot be taken at all (a folder that has no locks) leaves
-    // the saves as they are: each is safe on its own.
+    // the programs on these settings side by side: loading and saving then
+    // touch nothing that another program's save still owns.
     auto held = platform.HoldLock(lock);
     const bool elsewhere = held && !held.value();
     LoadOutcome outcome = LoadSettings(settings, platform, ui, place, LoadOptions{!elsewhere, held && held.value()});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "app/UserInterface.h"
 #include "platform/Platform.h"
@@ -72,6 +74,15 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+// The lines of a settings file. A text editor may put the UTF-8 byte order
+// mark before the first line; it is no part of the header.
+std::vector<std::string> FileLines(const std::string& bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+        return SplitLines(bytes.substr(kByteOrderMark.size()));
+    return SplitLines(bytes);
+}
+
 std::string Join(const SettingsPlace& place, const char* name) {
     std::string path = place.folder;
     path += place.separator;
@@ -107,7 +118,12 @@ FileRead ReadSettingsFile(Platform& platform, const std::string& path) {
     if (!present) return {FileRead::Failed, present.description(), {}};
     if (!present.value()) return {};
     auto bytes = platform.ReadFileUpTo(path, kSettingsSizeLimit);
-    if (!bytes) return {FileRead::Failed, bytes.description(), {}};
+    if (!bytes) {
+        // Gone since it was looked up: another program's save moved it.
+        auto still = platform.IsFilePresent(path);
+        if (still && !still.value()) return {};
+        return {FileRead::Failed, bytes.description(), {}};
+    }
     if (bytes.value().size() > kSettingsSizeLimit) return {FileRead::TooLarge, {}, {}};
     return {FileRead::Read, {}, std::move(bytes.value())};
 }
@@ -122,27 +138,50 @@ std::string TooLargeText(const std::string& path) {
            "' is larger than 1 MiB, far larger than any settings file of Ombrix, so it was not read.";
 }
 
-// Temporary files of saves: this program's ("~ombrixini-" and a part of
-// their own) and the fixed name that earlier releases used.
+// Temporary files of saves: "~ombrixini-", the id of the process that
+// saves, "-" and a part of their own, ".tmp". Earlier releases named them
+// without the process id, or used the fixed name "~ombrixini.tmp".
 constexpr const char* kTempStem = "~ombrixini-";
 constexpr const char* kTempExtension = ".tmp";
+constexpr const char* kFixedTempName = "~ombrixini.tmp";
 
-bool IsTempName(const std::string& name, bool withFixedName) {
+struct TempFile {
+    std::string path;
+    bool fixedName = false;
+    std::optional<std::uint64_t> owner;  // the process that saves through it
+};
+
+std::optional<TempFile> AsTempFile(const SettingsPlace& place, const std::string& name) {
     const std::string stem = kTempStem;
     const std::string ext = kTempExtension;
-    if (withFixedName && name == "~ombrixini.tmp") return true;
-    return name.size() > stem.size() + ext.size() && name.compare(0, stem.size(), stem) == 0 &&
-           name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+    if (name == kFixedTempName) return TempFile{Join(place, kFixedTempName), true, std::nullopt};
+    if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return std::nullopt;
+    TempFile temp{Join(place, name.c_str()), false, std::nullopt};
+    const std::size_t dash = name.find('-', stem.size());
+    std::uint64_t id = 0;
+    const char* first = name.data() + stem.size();
+    const char* last = name.data() + dash;
+    if (dash != std::string::npos && first != last && *first != '0') {
+        auto [ptr, ec] = std::from_chars(first, last, id);
+        if (ec == std::errc() && ptr == last) temp.owner = id;
+    }
+    return temp;
 }
 
-// The temporary files of saves in the settings folder; with the fixed name
-// too, which only earlier releases wrote (whatever is found under it now
-// was not written by this program, so it is never read).
-std::vector<std::string> TempFiles(Platform& platform, const SettingsPlace& place, bool withFixedName) {
-    std::vector<std::string> out;
+std::vector<TempFile> TempFiles(Platform& platform, const SettingsPlace& place) {
+    std::vector<TempFile> out;
     for (const auto& name : platform.FileNames(place.folder))
-        if (IsTempName(name, withFixedName)) out.push_back(Join(place, name.c_str()));
+        if (auto temp = AsTempFile(place, name)) out.push_back(std::move(*temp));
     return out;
+}
+
+// A save of another program that runs may still be writing this file, or
+// be about to put it in place: it is not touched. (This program saves
+// nothing while it loads.)
+bool SaveRuns(const Platform& platform, const TempFile& temp) {
+    return temp.owner && *temp.owner != platform.ProcessId() && platform.IsProcessRunning(*temp.owner);
 }
 
 // A file that a save wrote to its end: the header, every field and a line
@@ -152,10 +191,45 @@ bool Complete(const std::string& bytes, const std::vector<std::string>& lines) {
            (bytes.back() == '\n' || bytes.back() == '\r');
 }
 
-// Temporary files of saves that never finished: the settings are read, so
-// they are of no more use.
-void RemoveStaleTemps(Platform& platform, const SettingsPlace& place) {
-    for (const auto& path : TempFiles(platform, place, true)) platform.RemoveFile(path);
+// Removes the temporary files that no running save owns: those whose
+// program has ended, and, while this program holds the settings' lock (so
+// that no other program can be saving here), those of earlier releases.
+void RemoveStaleTemps(Platform& platform, const SettingsPlace& place, bool lockHeld) {
+    for (const auto& temp : TempFiles(platform, place))
+        if (temp.owner ? !SaveRuns(platform, temp) : lockHeld) platform.RemoveFile(temp.path);
+}
+
+// With no ombrix.ini, a save of another program may be between moving the
+// old file aside and putting its new one in place: wait for it (a save takes
+// moments), as long as such a save runs. Gives what ombrix.ini then holds.
+constexpr auto kSavePollPause = std::chrono::milliseconds(5);
+constexpr int kSavePolls = 400;  // two seconds at most
+
+FileRead AwaitRunningSave(Platform& platform, const SettingsPlace& place, const std::string& ini) {
+    for (int poll = 0; poll < kSavePolls; ++poll) {
+        const auto temps = TempFiles(platform, place);
+        if (std::none_of(temps.begin(), temps.end(), [&](const TempFile& t) { return SaveRuns(platform, t); }))
+            break;
+        std::this_thread::sleep_for(kSavePollPause);
+        FileRead now = ReadSettingsFile(platform, ini);
+        if (now.kind != FileRead::Absent) return now;
+    }
+    return {};
+}
+
+// Where a settings file of an unknown format is kept: a name of its own,
+// beside the settings, that no save ever touches.
+constexpr int kKeptNames = 100;
+
+std::optional<std::string> KeepUnknownFile(Platform& platform, const SettingsPlace& place, const std::string& ini) {
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const std::string name = n == 1 ? "ombrix-unknown.ini" : "ombrix-unknown-" + std::to_string(n) + ".ini";
+        const std::string kept = Join(place, name.c_str());
+        if (platform.RenameNoReplace(ini, kept)) return kept;
+        auto present = platform.IsFilePresent(kept);
+        if (!present || !present.value()) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // One generation of the settings that can stand in for a missing ombrix.ini.
@@ -252,10 +326,25 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
         ApplyDefaultSettings(s, place.windowsDefaults);
         return LoadOutcome{false};
     };
-    auto unknownFormat = [&] {
-        ui.Message(kUnknownFormatMessage);
+    // A file of an unknown format is never saved over: where this program
+    // may repair the settings, it is moved aside under a name of its own and
+    // the user is told where; where it cannot be moved, it stays as it is and
+    // this run saves nothing.
+    auto unknownFormat = [&](const std::string& path = {}) {
         ApplyDefaultSettings(s, place.windowsDefaults);
-        return LoadOutcome{};
+        if (path.empty() || !options.repair) {
+            ui.Message(kUnknownFormatMessage);
+            return LoadOutcome{};
+        }
+        if (auto kept = KeepUnknownFile(platform, place, path)) {
+            ui.Message(std::string(kUnknownFormatMessage) + "\n\nYour file has been kept as '" + *kept +
+                       "'; Ombrix will not change it.");
+            return LoadOutcome{};
+        }
+        ui.Message(std::string(kUnknownFormatMessage) + "\n\nYour file '" + path +
+                   "' could not be moved aside, so it stays as it is, and no settings will be saved while Ombrix "
+                   "runs.");
+        return LoadOutcome{false};
     };
     auto migrate = [&](const std::vector<std::string>& lines) {
         ui.Message(kMigrationMessage);
@@ -264,17 +353,21 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
         s.PlayerChoice = "1";
         return LoadOutcome{};
     };
+    auto removeStale = [&] {
+        if (options.repair) RemoveStaleTemps(platform, place, options.lockHeld);
+    };
 
     const std::string ini = Join(place, "ombrix.ini");
     FileRead current = ReadSettingsFile(platform, ini);
+    if (current.kind == FileRead::Absent) current = AwaitRunningSave(platform, place, ini);
     switch (current.kind) {
         case FileRead::Failed: return cannotRead(current.description);
         case FileRead::TooLarge: return cannotRead(TooLargeText(ini));
         case FileRead::Read: {
-            auto lines = SplitLines(current.bytes);
-            if (lines.empty() || lines[0] != kSettingsHeader) return unknownFormat();
+            auto lines = FileLines(current.bytes);
+            if (lines.empty() || lines[0] != kSettingsHeader) return unknownFormat(ini);
             ReadRecord(s, lines, kFieldCount);
-            if (options.removeStale) RemoveStaleTemps(platform, place);
+            removeStale();
             return {};
         }
         case FileRead::Absent: break;
@@ -283,15 +376,20 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
     // No ombrix.ini: the newest complete generation takes its place. A save
     // cut short leaves the previous settings in the backup and the new ones
     // in its temporary file; ombrilcons.ini is migrated when it is newer.
+    // The fixed name of earlier releases is never read (whatever is found
+    // under it now was not written by this program), nor the file of a save
+    // that still runs.
     std::vector<Candidate> found;
-    std::vector<std::string> paths = TempFiles(platform, place, false);
+    std::vector<std::string> paths;
+    for (const auto& temp : TempFiles(platform, place))
+        if (!temp.fixedName && !SaveRuns(platform, temp)) paths.push_back(temp.path);
     const std::size_t temps = paths.size();
     paths.push_back(Join(place, "ombrixini.bkp"));
     for (std::size_t i = 0; i < paths.size(); ++i) {
         FileRead read = ReadSettingsFile(platform, paths[i]);
         if (read.kind == FileRead::Failed) return cannotRead(read.description);
         if (read.kind != FileRead::Read) continue;
-        auto lines = SplitLines(read.bytes);
+        auto lines = FileLines(read.bytes);
         if (!Complete(read.bytes, lines)) continue;
         found.push_back({paths[i], std::move(lines), false, platform.ModificationTime(paths[i]).value_or(0),
                          i < temps ? 2 : 1});
@@ -303,7 +401,7 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
         case FileRead::Failed: return cannotRead(older.description);
         case FileRead::TooLarge: return cannotRead(TooLargeText(old));
         case FileRead::Read: {
-            auto lines = SplitLines(older.bytes);
+            auto lines = FileLines(older.bytes);
             if (!lines.empty() && lines[0] == kOldSettingsHeader)
                 found.push_back({old, std::move(lines), true, platform.ModificationTime(old).value_or(0), 0});
             else
@@ -317,13 +415,25 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
             return a.time != b.time ? a.time < b.time : a.rank < b.rank;
         });
         if (newest.old) return migrate(newest.lines);
-        std::string from = newest.path;
-        if (options.repair && platform.RenameNoReplace(newest.path, ini)) {
-            if (options.removeStale) RemoveStaleTemps(platform, place);
+        if (options.repair) {
+            if (platform.RenameNoReplace(newest.path, ini)) {
+                removeStale();
+            } else {
+                // Another program's save has put its file in place meanwhile:
+                // that one holds the settings. Otherwise every copy stays.
+                FileRead now = ReadSettingsFile(platform, ini);
+                auto lines = now.kind == FileRead::Read ? FileLines(now.bytes) : std::vector<std::string>{};
+                if (Complete(now.bytes, lines)) {
+                    ReadRecord(s, lines, kFieldCount);
+                    removeStale();
+                    return {};
+                }
+            }
         }
         ReadRecord(s, newest.lines, kFieldCount);
         ui.Message("The Ombrix settings file '" + ini +
-                   "' was missing, so the settings were restored from its newest complete copy, '" + from + "'.");
+                   "' was missing, so the settings were restored from its newest complete copy, '" + newest.path +
+                   "'.");
         return {};
     }
     if (oldUnknown) return unknownFormat();
@@ -345,7 +455,7 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
                 ApplyDefaultSettings(s, place.windowsDefaults);
                 return {};
             }
-            auto lines = SplitLines(read.bytes);
+            auto lines = FileLines(read.bytes);
             const bool isOld = std::string(name) == "ombrilcons.ini";
             if (lines.empty() || lines[0] != (isOld ? kOldSettingsHeader : kSettingsHeader)) return unknownFormat();
             if (isOld) return migrate(lines);
@@ -362,19 +472,35 @@ LoadOutcome LoadSettings(Settings& s, Platform& platform, UserInterface& ui, con
 std::optional<std::string> UnsavableSettings(const Settings& settings) {
     Settings s = settings;
     const std::string notSaved = " The settings file has not been changed.";
-    for (int f = 1; f <= kFieldCount; ++f)
-        if (HasLineBreak(*Field(s, f)))
+    // The reader removes the blanks at both ends of a line, so a name that
+    // begins or ends with one would come back as another name.
+    auto blankEnded = [](const std::string& text) {
+        return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    };
+    auto blankText = [](const std::string& what, const std::string& text) {
+        return "The settings could not be saved: " + what + ", '" + text +
+               "', begins or ends with a blank, which the settings file cannot keep. Please rename the file or "
+               "folder, or remove the blank.";
+    };
+    for (int f = 1; f <= kFieldCount; ++f) {
+        const std::string& value = *Field(s, f);
+        if (HasLineBreak(value))
             return "The settings could not be saved: " + std::string(kFieldNames[f - 1]) +
                    " holds a line break, which the settings file cannot keep." + notSaved;
+        // Numbers are written with a blank at each end, and read without.
+        if (f < kFirstNumberField && blankEnded(value)) return blankText(kFieldNames[f - 1], value) + notSaved;
+    }
     const auto folders = settings.IncludeList();
     for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string what = "include folder " + std::to_string(i + 1);
         if (HasLineBreak(folders[i]))
-            return "The settings could not be saved: include folder " + std::to_string(i + 1) +
-                   " holds a line break, which the settings file cannot keep." + notSaved;
+            return "The settings could not be saved: " + what + " holds a line break, which the settings file "
+                   "cannot keep." + notSaved;
         // Read back, a line of blanks is an empty entry, which ends the list.
         if (folders[i].find_first_not_of(' ') == std::string::npos)
-            return "The settings could not be saved: include folder " + std::to_string(i + 1) +
-                   " holds only blanks, which would end the search list." + notSaved;
+            return "The settings could not be saved: " + what + " holds only blanks, which would end the search "
+                   "list." + notSaved;
+        if (blankEnded(folders[i])) return blankText(what, folders[i]) + notSaved;
     }
     if (SettingsFileText(settings).size() > kSettingsSizeLimit)
         return "The settings could not be saved: together they are larger than 1 MiB, more than the settings file "
@@ -416,60 +542,73 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
 
     // The new content is complete and on the disk, in a file of this save's
     // own, before anything is moved: another program saving at the same
-    // moment, or a file planted under a fixed name, cannot change it.
-    auto created = platform.CreateNewFile(place.folder, kTempStem, kTempExtension, SettingsFileText(settings));
+    // moment, or a file planted under a fixed name, cannot change it. Its
+    // name carries this program's process id, so that no other program
+    // takes it for the leftover of a save that never finished.
+    const std::string stem = kTempStem + std::to_string(platform.ProcessId()) + "-";
+    auto created = platform.CreateNewFile(place.folder, stem, kTempExtension, SettingsFileText(settings));
     if (!created) return fail(created.description());
     const std::string tmp = created.value();
+    // A save that does not finish leaves nothing behind: ombrix.ini still
+    // holds the settings it held (or, when it could not be put back, the
+    // backup does).
     auto discard = [&](const std::string& description) {
         platform.RemoveFile(tmp);
         return fail(description);
     };
 
-    auto iniPresent = platform.IsFilePresent(ini);
-    if (!iniPresent) return discard(iniPresent.description());
     bool movedAside = false;
-    if (iniPresent.value()) {
-        // The backup makes way for the file as it is now. With no ombrix.ini
-        // there is nothing to replace it with, so an older backup stays.
-        auto bkpPresent = platform.IsFilePresent(bkp);
-        if (!bkpPresent) return discard(bkpPresent.description());
-        // Another program's save may remove the backup at the same moment
-        // (it is then gone all the same), and then move its ombrix.ini there
-        // (a backup again, which makes way in turn).
-        for (int attempt = 1; bkpPresent.value(); ++attempt) {
-            auto st = platform.RemoveFile(bkp);
-            if (st) break;
-            bkpPresent = platform.IsFilePresent(bkp);
-            if (!bkpPresent || (bkpPresent.value() && attempt == kMoveAttempts)) return discard(st.description());
-        }
-        // Another program's save may move ombrix.ini aside at the same
-        // moment (it is then gone), or put its own in place (then that one
-        // becomes the backup).
-        for (int attempt = 1;; ++attempt) {
-            auto st = platform.RenameFile(ini, bkp);
-            if (st) {
-                movedAside = true;
-                break;
+    for (int round = 1;; ++round) {
+        auto iniPresent = platform.IsFilePresent(ini);
+        if (!iniPresent) return discard(iniPresent.description());
+        if (iniPresent.value()) {
+            // The backup makes way for the file as it is now. With no
+            // ombrix.ini there is nothing to replace it with, so an older
+            // backup stays.
+            auto bkpPresent = platform.IsFilePresent(bkp);
+            if (!bkpPresent) return discard(bkpPresent.description());
+            // Another program's save may remove the backup at the same moment
+            // (it is then gone all the same), and then move its ombrix.ini
+            // there (a backup again, which makes way in turn).
+            for (int attempt = 1; bkpPresent.value(); ++attempt) {
+                auto st = platform.RemoveFile(bkp);
+                if (st) break;
+                bkpPresent = platform.IsFilePresent(bkp);
+                if (!bkpPresent || (bkpPresent.value() && attempt == kMoveAttempts)) return discard(st.description());
             }
-            auto still = platform.IsFilePresent(ini);
-            if (!still) return discard(st.description());
-            if (!still.value()) break;
-            if (attempt == kMoveAttempts) return discard(st.description());
+            // Another program's save may move ombrix.ini aside at the same
+            // moment (it is then gone), or put its own in place (then that
+            // one becomes the backup).
+            for (int attempt = 1;; ++attempt) {
+                auto st = platform.RenameFile(ini, bkp);
+                if (st) {
+                    movedAside = true;
+                    break;
+                }
+                auto still = platform.IsFilePresent(ini);
+                if (!still) return discard(st.description());
+                if (!still.value()) break;
+                if (attempt == kMoveAttempts) return discard(st.description());
+            }
         }
-    }
 
-    if (auto st = platform.RenameFile(tmp, ini); !st) {
+        auto st = platform.RenameFile(tmp, ini);
+        if (st) return true;
+        // Where a rename never replaces a file, another program's save may
+        // have put its file in place since: that one becomes the backup.
+        auto nowPresent = platform.IsFilePresent(ini);
+        if (round < kMoveAttempts && nowPresent && nowPresent.value()) continue;
+
         // Put the previous file back, so that ombrix.ini still holds the last
         // good settings, unless another program's save has put its own file
         // there meanwhile: that one stays.
         if (movedAside) platform.RenameNoReplace(bkp, ini);
-        auto nowPresent = platform.IsFilePresent(ini);
-        // With no ombrix.ini left, the new settings stay in their temporary
-        // file, where the next start finds them.
-        if (nowPresent && nowPresent.value()) platform.RemoveFile(tmp);
-        return fail(st.description());
+        if (platform.IsFolderPresent(ini))
+            return discard("The settings could not be saved: '" + ini +
+                           "' is a folder, not a file, so the settings file cannot take its place. Please rename or "
+                           "remove that folder.");
+        return discard("The settings could not be saved as '" + ini + "': " + st.description());
     }
-    return true;
 }
 
 }  // namespace ombrix

@@ -93,9 +93,10 @@ struct LoadOptions {
     // A generation restored because ombrix.ini was missing may be put back
     // as ombrix.ini.
     bool repair = true;
-    // Temporary files of saves that never finished may be removed (only
-    // while no other program can be saving here).
-    bool removeStale = false;
+    // This program holds the settings folder's lock, so no other program
+    // can be saving there: temporary files of earlier releases may be
+    // removed too. (Those of saves whose program has ended always may.)
+    bool lockHeld = false;
 };
 struct LoadOutcome {
     // false when the settings could not be read: they must not be saved
@@ -106,7 +107,8 @@ struct LoadOutcome {
 // Fill `settings` from ombrix.ini, from the newest complete copy of it when it
 // is missing (a save's temporary file, the backup, or the older
 // ombrilcons.ini), from the program folder's file, or with the defaults,
-// showing at most one message.
+// showing at most one message. A file of an unknown format is moved aside
+// to a name of its own (ombrix-unknown.ini) where repairs are allowed.
 LoadOutcome LoadSettings(Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place,
                          LoadOptions options = {});
 // Write the whole record to ombrix.ini through a temporary file of this save's
@@ -116,8 +118,8 @@ LoadOutcome LoadSettings(Settings& settings, Platform& platform, UserInterface& 
 bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& ui, const SettingsPlace& place);
 
 // Why this record cannot be written so that it reads back the same (a value
-// holding a line break, an include folder of blanks only, a file too large);
-// nullopt when it can.
+// holding a line break, a name with a blank at either end, an include folder
+// of blanks only, a file too large); nullopt when it can.
 std::optional<std::string> UnsavableSettings(const Settings& settings);
 
 // The text of ombrix.ini for this record (CR LF line ends). Check the record

@@ -226,7 +226,7 @@ void CompilePanel::btnCompile_Click() {
     Status run = RunCommandScript(platform, txtCmdline.text(),
                                   {le + dialect.PauseLine() + le, le + dialect.ExitLine() + le},
                                   WindowStyle::NormalFocus, RunTitle("Compile", parts.BaseName));
-    if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
+    SayRun(run);
 }
 
 void btnModifyIncludes_Click(App& app, CompilePanel& compile) {

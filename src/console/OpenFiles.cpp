@@ -8,13 +8,15 @@
 namespace ombrix {
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 bool IsSeparator(char ch, const ScriptDialect& dialect) {
     return ch == dialect.Separator() || (dialect.HasDrives() && ch == '/');
+}
+
+// Whether the last character of `text` is a separator (in a double-byte code
+// page the last byte can be the second byte of a character).
+bool EndsWithSeparator(const std::string& text, const ScriptDialect& dialect) {
+    const CodePage& encoding = dialect.Encoding();
+    return encoding.EndsWith(text, dialect.Separator()) || (dialect.HasDrives() && encoding.EndsWith(text, '/'));
 }
 
 // The length of the root at the start of `path` ("/", "C:\\", "\\\\"), 0 for a
@@ -34,7 +36,7 @@ std::size_t RootLength(const std::string& path, const ScriptDialect& dialect, bo
 
 std::string Join(const std::string& folder, const std::string& relative, const ScriptDialect& dialect) {
     if (folder.empty()) return relative;
-    if (IsSeparator(folder.back(), dialect)) return folder + relative;
+    if (EndsWithSeparator(folder, dialect)) return folder + relative;
     return folder + dialect.Separator() + relative;
 }
 
@@ -65,16 +67,19 @@ std::string AbsoluteFileName(const std::string& name, const std::string& current
     std::string step;
     auto flush = [&] {
         if (!step.empty() && step != ".") {
-            if (!out.empty() && !IsSeparator(out.back(), dialect)) out += dialect.Separator();
+            if (!out.empty() && !EndsWithSeparator(out, dialect)) out += dialect.Separator();
             out += step;
         }
         step.clear();
     };
-    for (std::size_t i = root; i < path.size(); ++i) {
-        if (IsSeparator(path[i], dialect))
+    const CodePage& encoding = dialect.Encoding();
+    for (std::size_t i = root; i < path.size();) {
+        const std::size_t size = encoding.CharSize(path, i);
+        if (size == 1 && IsSeparator(path[i], dialect))
             flush();
         else
-            step += path[i];
+            step.append(path, i, size);
+        i += size;
     }
     flush();
     return out;
@@ -111,14 +116,17 @@ bool PanelUses(int panelIndex, FileKind kind) {
 }  // namespace
 
 FileKind FileKindOf(const std::string& name, const ScriptDialect& dialect) {
+    const CodePage& encoding = dialect.Encoding();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (IsSeparator(name[i], dialect)) start = i + 1;
+    encoding.Find(name, [&](std::size_t at, std::size_t size) {
+        if (size == 1 && IsSeparator(name[at], dialect)) start = at + 1;
+        return false;
+    });
     const std::string base = name.substr(start);
-    const auto dot = base.rfind('.');
+    const auto dot = encoding.LastOf(base, '.');
     if (dot == std::string::npos || dot == 0) return FileKind::Other;
     std::string extension = base.substr(dot);
-    if (dialect.HasDrives()) extension = Lower(extension);
+    if (dialect.HasDrives()) extension = encoding.AsciiLower(extension);
     if (extension == ".omb" || extension == ".ombril") return FileKind::Source;
     if (extension == ".i") return FileKind::Include;
     if (extension == ".ocd") return FileKind::Game;

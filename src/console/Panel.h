@@ -82,6 +82,15 @@ protected:
             !name.empty() && (name[0] == d.Separator() || (d.HasDrives() && name.size() >= 2 && name[1] == ':'));
         return absolute ? name : folder + name;
     }
+    // What the start of a run has to say: why it failed, or what went wrong
+    // on the way although the script runs (a terminal that was replaced).
+    void SayRun(const Status& run) {
+        if (!run) {
+            app_.ui.Message(run.description(), MessageIcon::Exclamation);
+        } else if (const std::string notice = app_.platform.TakeStartNotice(); !notice.empty()) {
+            app_.ui.Message(notice, MessageIcon::Exclamation);
+        }
+    }
     // The file chooser for a box: a chosen (non-empty) name becomes the box's
     // text, which runs its change operation; a cancel gives back the initial
     // name, so nothing changes. The file-name box, which is saved in the

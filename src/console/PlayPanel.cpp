@@ -338,7 +338,7 @@ void PlayPanel::btnPlay_Click() {
     }
 
     const Status run = RunCommandScript(platform, txtCmdlineP.text(), {}, version.style, RunTitle("Play", baseName_));
-    if (!run) ui.Message(run.description(), MessageIcon::Exclamation);
+    SayRun(run);
 }
 
 }  // namespace ombrix

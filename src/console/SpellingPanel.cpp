@@ -313,7 +313,7 @@ void SpellingPanel::btnExtract_Click() {
 
     Status run = RunCommandScript(app_.platform, txtCmdlineS.text(), {}, WindowStyle::NormalFocus,
                                   RunTitle("Extract", parts_.BaseName));
-    if (!run) app_.ui.Message(run.description(), MessageIcon::Exclamation);
+    SayRun(run);
 }
 
 }  // namespace ombrix

@@ -4,7 +4,7 @@ namespace ombrix {
 
 std::string Platform::DataFolder() const {
     std::string program = ProgramFolder();
-    if (CanMakeFilesIn(program)) return program;
+    if (!IsSystemInstall(program) && CanMakeFilesIn(program)) return program;
     std::string user = UserFolder();
     return user.empty() ? program : user;
 }

@@ -40,8 +40,14 @@ public:
     // program's own folder when this program can make files there, else the
     // user's own folder for it (UserFolder), as in an install that only an
     // administrator may change. Decided by trying, never from the folder's
-    // name; without a user's folder it stays the program's folder.
+    // name, except where the system names the folders of its installs for
+    // all users (IsSystemInstall): those are never written, whoever runs the
+    // program. Without a user's folder it stays the program's folder.
     virtual std::string DataFolder() const;
+    // Whether `folder` is where the system installs programs for all its
+    // users (on Linux: under /usr or /opt), so that even an administrator
+    // who could write there keeps the program's files in a folder of his own.
+    virtual bool IsSystemInstall(const std::string& /*folder*/) const { return false; }
     // Whether this program can make a file in `folder`: a new file made there
     // and removed again (an access check alone can be wrong: a folder
     // mounted read-only, a share, an access list).
@@ -102,6 +108,11 @@ public:
     // holds it. A failure: the lock cannot be taken here at all.
     virtual Result<bool> HoldLock(const std::string& path) = 0;
 
+    // This program's process id, and whether a process of that id runs on
+    // this machine (false only when it surely does not).
+    virtual std::uint64_t ProcessId() const = 0;
+    virtual bool IsProcessRunning(std::uint64_t id) const = 0;
+
     // The short (8.3) form of an existing path; the empty text when it does not
     // exist. Systems without short names give the path itself when it exists.
     virtual std::string ShortPathName(const std::string& path) const = 0;
@@ -120,6 +131,10 @@ public:
     // that a start that follows at once never changes what this one runs.
     // `title` says what runs, for a window that takes a title.
     virtual Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) = 0;
+    // What the last StartScript has to say although the script runs (a
+    // terminal that failed and another that runs it instead), once; the
+    // empty text when there is nothing.
+    virtual std::string TakeStartNotice() { return {}; }
 
     // Read one registry value (root, key, value name). nullopt when the key
     // cannot be opened or the value cannot be read; systems without a

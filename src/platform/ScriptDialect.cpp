@@ -25,8 +25,9 @@ struct ByteSet {
 // The scans for characters a dialect cannot pass look at 16 bytes at a time
 // where the compiler has vector types, else at 8 in a word; only a block
 // that holds such a character is then looked at byte by byte. Long names are
-// mostly ordinary characters.
-#if defined(__GNUC__)
+// mostly ordinary characters. (A 32-bit x86 build without SSE2 has no
+// vector registers to pass a block in: it takes the word.)
+#if defined(__GNUC__) && (defined(__SSE2__) || !defined(__i386__))
 using Block = unsigned char __attribute__((vector_size(16)));
 // Nonzero when a byte of `b` is below `n`, or equal to `c`.
 inline Block AnyBelow(Block b, unsigned char n) { return static_cast<Block>(b < n); }
@@ -66,20 +67,31 @@ char FirstOf(const std::string& text, Maybe maybe, Is is) {
 }
 
 // `text` with every `special` character written twice (for `%`) or replaced
-// by `replacement` (for a single quote), inside `open` and `close`.
+// by `replacement` (for a single quote), inside `open` and `close`. Only a
+// character of its own counts, never the second byte of a long one.
 std::string Enclose(std::string_view open, const std::string& text, char special, std::string_view replacement,
-                    std::string_view close) {
+                    std::string_view close, const CodePage& encoding) {
     std::string out;
     out.reserve(open.size() + text.size() + close.size() + 8);
     out.append(open);
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(special, from)) != std::string::npos; from = at + 1) {
+    for (std::size_t at; (at = encoding.FirstOf(text, special, from)) != std::string::npos; from = at + 1) {
         out.append(text, from, at - from);
         out.append(replacement);
     }
     out.append(text, from, std::string::npos);
     out.append(close);
     return out;
+}
+
+// The first character of `text` that is a single byte in `set`, or npos: the
+// bytes are looked at through the table, and only a byte found so is asked
+// whether it is a character of its own (in a double-byte code page it can be
+// the second byte of one).
+std::size_t FirstIn(const std::string& text, const ByteSet& set, const CodePage& encoding) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (set(text[i]) && encoding.IsCharStart(text, i)) return i;
+    return std::string::npos;
 }
 
 // Control characters, and the double quote.
@@ -98,33 +110,32 @@ constexpr ByteSet kShPlain{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 }  // namespace
 
-std::string BatchDialect::QuotePath(const std::string& path) const { return Enclose("\"", path, '%', "%%", "\""); }
+std::string BatchDialect::QuotePath(const std::string& path) const {
+    return Enclose("\"", path, '%', "%%", "\"", Encoding());
+}
 
 namespace {
 
 // A Windows program's argument parsing reads backslashes before a double
 // quote as escapes: doubling the trailing ones keeps them and ends the
-// argument at the closing quote.
-std::string DoubleTrailingBackslashes(const std::string& path) {
-    std::size_t n = 0;
-    while (n < path.size() && path[path.size() - 1 - n] == '\\') ++n;
-    return path + std::string(n, '\\');
+// argument at the closing quote. A character whose second byte is 0x5C is
+// no backslash, and is left as it is.
+std::string DoubleTrailingBackslashes(const std::string& path, const CodePage& encoding) {
+    return path + std::string(encoding.TrailingRun(path, '\\'), '\\');
 }
 
 }  // namespace
 
 std::string BatchDialect::QuoteArgument(const std::string& path) const {
-    return "\"" + DoubleTrailingBackslashes(path) + "\"";
+    return "\"" + DoubleTrailingBackslashes(path, Encoding()) + "\"";
 }
 
 std::string BatchDialect::QuoteScriptArgument(const std::string& path) const {
-    return QuotePath(DoubleTrailingBackslashes(path));
+    return QuotePath(DoubleTrailingBackslashes(path, Encoding()));
 }
 
 std::string BatchDialect::BareWord(const std::string& word) const {
-    for (char c : word)
-        if (kBatchNeedsQuotes(c)) return QuotePath(word);
-    return word;
+    return FirstIn(word, kBatchNeedsQuotes, Encoding()) == std::string::npos ? word : QuotePath(word);
 }
 
 std::string BatchDialect::ScriptCommandLine(const std::string& scriptPath) const {
@@ -139,12 +150,18 @@ std::string BatchDialect::ChangeFolder(const std::string& folder, const std::str
 char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // A double quote would end the quoting that keeps a name in one piece;
     // control characters (line ends above all) would split a script line.
+    // Byte by byte in every code page: none of these bytes is ever the
+    // second byte of a character in the double-byte ones (those are 0x40
+    // and above, never 0x7F), and a byte taken for one that is not would be
+    // refused, never passed.
     return FirstOf(
         text, [](Block b) { return AnyBelow(b, 0x20) | AnyEqual(b, '"') | AnyEqual(b, 0x7f); },
         kBatchUnsafe);
 }
 
-std::string ShDialect::QuotePath(const std::string& path) const { return Enclose("'", path, '\'', "'\\''", "'"); }
+std::string ShDialect::QuotePath(const std::string& path) const {
+    return Enclose("'", path, '\'', "'\\''", "'", Encoding());
+}
 
 std::string ShDialect::BareWord(const std::string& word) const {
     for (char c : word)

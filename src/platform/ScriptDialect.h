@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace ombrix {
 
 // How the end of a run reports one program's exit status: `what` names the
@@ -104,11 +106,24 @@ public:
     virtual char UnsafeCharacter(const std::string& text) const = 0;
 
     bool IsSafe(const std::string& text) const { return UnsafeCharacter(text) == '\0'; }
+
+    // How the bytes of a name make up its characters: every split, count,
+    // scan and quote of a name steps by them.
+    const CodePage& Encoding() const { return encoding_; }
+
+protected:
+    explicit ScriptDialect(CodePage encoding) : encoding_(encoding) {}
+
+private:
+    CodePage encoding_;
 };
 
 // Windows batch files run by the command interpreter.
 class BatchDialect final : public ScriptDialect {
 public:
+    // `encoding`: the system's 8-bit (ANSI) code page, in which the names
+    // are written.
+    explicit BatchDialect(CodePage encoding = {}) : ScriptDialect(encoding) {}
     char Separator() const override { return '\\'; }
     bool HasDrives() const override { return true; }
     std::string LineEnd() const override { return "\r\n"; }
@@ -139,7 +154,7 @@ public:
     // `noProgramStatus`: the exit status by which the text viewer says that
     // the desktop has no program for a file (xdg-open's 3); -1: none.
     explicit ShDialect(std::string textViewer = "xdg-open ", int noProgramStatus = 3)
-        : textViewer_(std::move(textViewer)), noProgramStatus_(noProgramStatus) {}
+        : ScriptDialect(CodePage::Utf8()), textViewer_(std::move(textViewer)), noProgramStatus_(noProgramStatus) {}
     char Separator() const override { return '/'; }
     bool HasDrives() const override { return false; }
     std::string LineEnd() const override { return "\n"; }

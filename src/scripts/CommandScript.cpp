@@ -1,7 +1,6 @@
 #include "scripts/CommandScript.h"
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
 
 namespace ombrix {
@@ -11,36 +10,34 @@ struct Split {
     std::string drive, folder, base;
 };
 
-// Where `c` last occurs in `text`: a long base name is searched from its end
-// a whole block of characters at a time where the C library can.
-std::size_t LastOf(std::string_view text, char c) {
-#ifdef __GLIBC__
-    const void* at = ::memrchr(text.data(), c, text.size());
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
-#else
-    return text.rfind(c);
-#endif
-}
-
 Split SplitSteps(const std::string& text, const ScriptDialect& dialect) {
     // Views into `text`; only the three parts are copied.
     Split s;
+    // Every search steps by the characters of the system's code page: in a
+    // double-byte code page the second byte of a character can be "\".
+    const CodePage& encoding = dialect.Encoding();
     std::string_view rest = text;
-    if (dialect.HasDrives() && rest.size() >= 2 && rest[1] == ':') {
+    if (dialect.HasDrives() && rest.size() >= 2 && encoding.CharSize(rest, 0) == 1 && rest[1] == ':') {
         s.drive = rest.substr(0, 2);
         rest.remove_prefix(2);
     }
     std::string_view name = rest;
-    const std::size_t p = LastOf(rest, dialect.Separator());
+    const std::size_t p = encoding.LastOf(rest, dialect.Separator());
     if (p != std::string_view::npos) {
         s.folder = rest.substr(0, p + 1);
         name = rest.substr(p + 1);
     }
-    s.base = name.substr(0, name.rfind('.'));
+    s.base = name.substr(0, encoding.LastOf(name, '.'));
     return s;
 }
 
 }  // namespace
+
+bool IsLongBaseName(const std::string& baseName, const ScriptDialect& dialect) {
+    // Characters, not bytes: a base name of five Japanese characters is
+    // ten bytes and still short.
+    return dialect.Encoding().HasMoreCharactersThan(baseName, 8);
+}
 
 FileNameParts SplitFileName(const std::string& text, const Platform& platform) {
     const ScriptDialect& dialect = platform.Dialect();
@@ -50,7 +47,7 @@ FileNameParts SplitFileName(const std::string& text, const Platform& platform) {
     parts.Folder = s.folder;
     parts.BaseName = s.base;
     parts.Stem = s.drive + s.folder + s.base;
-    if (s.base.size() > 8) {
+    if (IsLongBaseName(s.base, dialect)) {
         std::string shortName = platform.ShortPathName(text);
         parts.ScriptBaseName = shortName.empty() ? std::string() : SplitSteps(shortName, dialect).base;
     } else {
@@ -84,7 +81,7 @@ std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dial
 }
 
 std::string FoundScriptBaseName(const FileNameParts& parts, const std::string& found, const Platform& platform) {
-    if (parts.BaseName.size() <= 8) return parts.BaseName;
+    if (!IsLongBaseName(parts.BaseName, platform.Dialect())) return parts.BaseName;
     const std::string shortName = platform.ShortPathName(found);
     return shortName.empty() ? std::string() : SplitSteps(shortName, platform.Dialect()).base;
 }
@@ -130,7 +127,7 @@ namespace ombrix {
 
 bool IsDesktopOpener(const ScriptDialect& dialect, const std::string& program) {
     const std::string viewer = dialect.TextViewer().substr(0, dialect.TextViewer().find(' '));
-    const std::size_t slash = program.rfind(dialect.Separator());
+    const std::size_t slash = dialect.Encoding().LastOf(program, dialect.Separator());
     return !viewer.empty() && program.substr(slash == std::string::npos ? 0 : slash + 1) == viewer;
 }
 

@@ -20,6 +20,11 @@ struct FileNameParts {
     bool operator==(const FileNameParts&) const = default;
 };
 
+// Whether a base name is longer than 8 characters (characters of the
+// system's code page, not bytes), so that scripts name the file by its
+// short form.
+bool IsLongBaseName(const std::string& baseName, const ScriptDialect& dialect);
+
 // Splits a panel's file-name text, used exactly as it stands. Asks for the
 // short path only when the base name is longer than 8 characters.
 FileNameParts SplitFileName(const std::string& text, const Platform& platform);

@@ -41,10 +41,10 @@ bool Focusable(ControlKind k) {
     }
 }
 
-bool Usable(const Control& control) {
-    for (const Control* p = &control; p; p = p->parent)
-        if (!p->visible || !p->enabled) return false;
-    return true;
+bool Usable(const Control& control) { return control.Usable(); }
+
+std::string IndentedName(const FolderRow& row) {
+    return std::string(static_cast<std::size_t>(row.level * kFolderIndent), ' ') + row.name;
 }
 
 namespace {
@@ -172,7 +172,7 @@ std::set<const Control*> OptionTabStops(const Form& form) {
     return out;
 }
 
-std::vector<std::string> Ancestors(const std::string& path, char sep, bool drives) {
+std::vector<std::string> Ancestors(const std::string& path, char sep, bool drives, const CodePage& encoding) {
     std::vector<std::string> out;
     if (path.empty()) return out;
     std::string root;
@@ -188,9 +188,9 @@ std::vector<std::string> Ancestors(const std::string& path, char sep, bool drive
     while (pos < path.size()) {
         while (pos < path.size() && path[pos] == sep) ++pos;
         if (pos >= path.size()) break;
-        std::size_t end = path.find(sep, pos);
+        std::size_t end = encoding.FirstOf(path, sep, pos);
         if (end == std::string::npos) end = path.size();
-        if (!current.empty() && current.back() != sep) current += sep;
+        if (!current.empty() && !encoding.EndsWith(current, sep)) current += sep;
         current += path.substr(pos, end - pos);
         out.push_back(current);
         pos = end;
@@ -198,15 +198,16 @@ std::vector<std::string> Ancestors(const std::string& path, char sep, bool drive
     return out;
 }
 
-std::vector<FolderRow> FolderRows(const std::string& path, char sep, bool drives, const Platform* platform) {
+std::vector<FolderRow> FolderRows(const std::string& path, char sep, bool drives, const Platform* platform,
+                                  const CodePage& encoding) {
     std::vector<FolderRow> rows;
     if (path.empty()) return rows;
-    const auto ancestors = Ancestors(path, sep, drives);
+    const auto ancestors = Ancestors(path, sep, drives, encoding);
     int level = 0;
     for (const auto& a : ancestors) {
         std::string name = a;
         if (level > 0) {
-            const auto cut = a.find_last_of(sep);
+            const auto cut = encoding.LastOf(a, sep);
             name = cut == std::string::npos ? a : a.substr(cut + 1);
         }
         rows.push_back({level++, name, a, true});
@@ -214,7 +215,7 @@ std::vector<FolderRow> FolderRows(const std::string& path, char sep, bool drives
     if (platform) {
         const std::string base = ancestors.empty() ? path : ancestors.back();
         std::string prefix = base;
-        if (prefix.empty() || prefix.back() != sep) prefix += sep;
+        if (prefix.empty() || !encoding.EndsWith(prefix, sep)) prefix += sep;
         for (const auto& sub : platform->SubFolders(base)) rows.push_back({level, sub, prefix + sub, false});
     }
     return rows;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/Controls.h"
+#include "platform/CodePage.h"
 
 namespace ombrix {
 class Platform;
@@ -61,8 +62,10 @@ inline constexpr const char* kTabStripName = "Panels";
 // option when that can be used, else its first usable one.
 std::set<const Control*> OptionTabStops(const Form& form);
 
-// The folders from the root down to `path`, each as its full path.
-std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives);
+// The folders from the root down to `path`, each as its full path; the
+// separator is found only where it stands as a character of `encoding`.
+std::vector<std::string> Ancestors(const std::string& path, char separator, bool drives,
+                                   const CodePage& encoding = {});
 
 // The rows a folder tree lists for `path`: its ancestors from the root down
 // (the root named in full, each other by its last part, one level further
@@ -73,7 +76,12 @@ struct FolderRow {
     std::string name, path;
     bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
 };
-std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform);
+// A row's text as a folder tree lists it: its name, indented by
+// kFolderIndent blanks a level.
+inline constexpr int kFolderIndent = 3;
+std::string IndentedName(const FolderRow& row);
+std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform,
+                                  const CodePage& encoding = {});
 // How deep a row lies, as a screen reader says it: "level 1" for the root.
 std::string LevelText(const FolderRow& row);
 

@@ -53,6 +53,9 @@ public:
     // The files named on the command line, opened in the console window once
     // it is shown (a refusal's message comes up over it).
     std::vector<std::string> files;
+    // Why the names on the command line cannot be used, told once the
+    // console is shown in place of opening them (empty: nothing to tell).
+    std::string fileRefusal;
 
     frmConsole* console() const { return console_.get(); }
     // Lets go of the console's model; its window must be gone first.
@@ -65,7 +68,10 @@ private:
         console_->Form_Load(store_);
         hub_.RefreshAll();
         windows_.ShowConsole();
-        if (!files.empty()) hub_.Route([this] { console_->OpenCommandLineFiles(files); });
+        if (!fileRefusal.empty())
+            hub_.Route([this] { app_.ui.Message(fileRefusal); });
+        else if (!files.empty())
+            hub_.Route([this] { console_->OpenCommandLineFiles(files); });
         windows_.ConsoleReady();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/IncomingNames.h"
 #include "view/Layout.h"
 #include "win32gui/Annotations.h"
 
@@ -329,6 +330,10 @@ void ConsoleWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     KillTimer(hwnd_, kClockTimer);
+    // Other windows of the program that are still open go first, the most
+    // recent first; each closes as its close box would close it.
+    for (HWND other : hub_.OthersNewestFirst(hwnd_))
+        if (IsWindow(other) && IsWindowVisible(other)) SendMessageA(other, WM_CLOSE, 0, 0);
     const bool minimised = IsIconic(hwnd_) != FALSE;
     const Rect geometry = GeometryTwips();
     hub_.Route([&] { model_.Form_Unload(store_, minimised, geometry); });
@@ -386,18 +391,32 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Files dropped on the window go to the panel in view. Windows
             // shows no refusal while they are dragged, so a drop the panel
             // cannot use is refused with a message.
+            // The names come as they are (wide); one that the system's
+            // code page cannot write comes in as its short form, or the
+            // drop is refused with the reason.
             auto drop = reinterpret_cast<HDROP>(wParam);
             std::vector<std::string> names;
-            const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+            std::string refusal;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
             for (UINT i = 0; i < count; ++i) {
-                std::string name(DragQueryFileA(drop, i, nullptr, 0), '\0');
-                DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
-                names.push_back(name);
+                std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+                DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+                Result<std::string> incoming = IncomingName(name);
+                if (incoming)
+                    names.push_back(incoming.value());
+                else if (refusal.empty())
+                    refusal = incoming.description();
             }
             DragFinish(drop);
             const int panel = model_.tbsOptions.selected() - 1;
             SetForegroundWindow(hwnd_);
-            hub_.Route([&] { model_.DropFiles(panel, names); });
+            if (count == 1 && !refusal.empty()) {
+                hub_.Route([&] { model_.app.ui.Message(refusal); });
+            } else {
+                // Several files are refused as several, whatever their names.
+                names.resize(count);
+                hub_.Route([&] { model_.DropFiles(panel, names); });
+            }
             return 0;
         }
         case WM_TIMER:

@@ -80,6 +80,9 @@ public:
     // The files named on the command line, opened in the console window once
     // it is shown (a refusal's message comes up over it).
     std::vector<std::string>& files = start_.files;
+    // Why a name on the command line cannot be used (its characters are
+    // outside the system's code page), told instead of opening the files.
+    std::string& fileRefusal = start_.fileRefusal;
 
 private:
     WindowHandOver handOver_;

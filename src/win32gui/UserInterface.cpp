@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/IncomingNames.h"
 #include "view/FormLogic.h"
 
 namespace ombrix::win32 {
@@ -75,7 +76,7 @@ LRESULT DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (id == IDCANCEL) {
                 // Escape: the cancel button's click, when the form has one.
                 Button* cancel = form_.cancelButton;
-                if (cancel && view::Usable(*cancel)) hub_.Route([&] { cancel->Click(); });
+                if (cancel) hub_.Route([&] { cancel->UserClick(); });
                 return 0;
             }
             if (id == IDOK) return 0;  // Enter with no default button to click
@@ -139,23 +140,28 @@ MessageAnswer Win32UserInterface::MessageBox(const std::string& text, MessageBut
 
 std::string Win32UserInterface::OpenFileDialog(const std::string& title, const std::string& filter,
                                                const std::string& initialName) {
-    const std::string filterText = FilterText(filter);
-    std::vector<char> name(32768, '\0');
+    // The wide chooser: it gives back every name as it is, also one that the
+    // system's code page cannot write (the ANSI chooser puts "?" in its
+    // place); such a name then comes in as its short form.
+    const std::wstring filterText = WideText(FilterText(filter));
+    const std::wstring wideTitle = WideText(title);
+    std::vector<wchar_t> name(32768, L'\0');
     auto ask = [&](const std::string& initial) {
-        std::fill(name.begin(), name.end(), '\0');
-        initial.copy(name.data(), std::min(initial.size(), name.size() - 1));
-        OPENFILENAMEA ofn{};
+        std::fill(name.begin(), name.end(), L'\0');
+        const std::wstring wideInitial = WideText(initial);
+        wideInitial.copy(name.data(), std::min(wideInitial.size(), name.size() - 1));
+        OPENFILENAMEW ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = Parent();
         ofn.lpstrFilter = filterText.size() > 1 ? filterText.c_str() : nullptr;
         ofn.nFilterIndex = 1;
         ofn.lpstrFile = name.data();
         ofn.nMaxFile = static_cast<DWORD>(name.size());
-        ofn.lpstrTitle = title.c_str();
+        ofn.lpstrTitle = wideTitle.c_str();
         // A name that does not exist yet may be chosen (a new log file);
         // the program's working folder stays where it is.
         ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-        return GetOpenFileNameA(&ofn) != FALSE;
+        return GetOpenFileNameW(&ofn) != FALSE;
     };
     bool chosen = ask(initialName);
     // A name the dialog cannot start with (a character no file name may
@@ -163,7 +169,12 @@ std::string Win32UserInterface::OpenFileDialog(const std::string& title, const s
     if (!chosen && CommDlgExtendedError() == FNERR_INVALIDFILENAME) chosen = ask(std::string());
     hub_.RefreshAll();
     if (!chosen) return initialName;
-    return std::string(name.data());
+    Result<std::string> incoming = IncomingName(std::wstring(name.data()));
+    if (!incoming) {
+        Message(incoming.description());
+        return initialName;
+    }
+    return incoming.value();
 }
 
 void Win32UserInterface::ShowModal(Form& dialog, Form* owner) {

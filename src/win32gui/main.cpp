@@ -38,6 +38,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/Native.h"
+#include "platform/win32/IncomingNames.h"
 #include "win32gui/Program.h"
 #include "win32gui/RegistryGeometryStore.h"
 
@@ -74,10 +75,22 @@ void Tell(const std::string& text, bool error) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    // The arguments as the C runtime splits the command line, in the ANSI
-    // code page.
+    // The arguments as they were given (wide), each in the ANSI code page;
+    // a name that the code page cannot write comes in as its short form,
+    // and one without such a form is refused once the splash has gone.
     std::vector<std::string> args;
-    for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+    std::string refusal;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) {
+            ombrix::Result<std::string> incoming = ombrix::IncomingName(wide[i]);
+            if (incoming)
+                args.push_back(incoming.value());
+            else if (refusal.empty())
+                refusal = incoming.description();
+        }
+        LocalFree(wide);
+    }
     const ombrix::CommandLine line = ombrix::ParseCommandLine(args);
     switch (line.action) {
         case ombrix::CommandLine::Action::Help: Tell(ombrix::HelpOutput("ombrix.exe"), false); return 0;
@@ -93,9 +106,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ombrix::win32::Program program(instance, ombrix::MakeNativePlatform(),
                                    std::make_unique<ombrix::win32::RegistryGeometryStore>(ombrix::kAppTitle));
     // A later start on the same settings gives its files to the running
-    // window and ends.
-    if (program.HandOver(line.files)) return 0;
+    // window and ends; one with a name it cannot use says so itself.
+    if (refusal.empty() && program.HandOver(line.files)) return 0;
     program.files = line.files;
+    program.fileRefusal = refusal;
     bool benchDone = false;
     if (ombrix::view::BenchStartup() == ombrix::view::Bench::On) {
         program.onSplashPainted = [&] {

@@ -97,6 +97,31 @@ TEST(PosixPlatform, ProgramFolderIsTheFolderOfTheRunningProgram) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/ombrix_e2e_tests"));
 }
 
+TEST(PosixPlatform, AProgramInstalledForAllUsersNeverKeepsItsFilesBesideItself) {
+    // Also when its folder can be written (root runs it): the user's folder.
+    TempFolder user;
+    const struct {
+        const char* folder;
+        bool system;
+    } cases[] = {
+        // Folders that root can write (the tests run as root on CI).
+        {"/usr/lib", true}, {"/usr/bin", true},
+        {"/usr/lib/ombrix", true}, {"/usr/local/lib/ombrix", true}, {"/opt/ombrix", true},
+        {"/home/author/ombrix/build", false}, {"/usrx/lib/ombrix", false}, {"/optimal", false},
+    };
+    for (const auto& c : cases) {
+        PosixPlatform p{PosixPlatform::Options{std::string(c.folder), "none", user.str() + "/cfg"}};
+        EXPECT_EQ(p.IsSystemInstall(c.folder), c.system) << c.folder;
+        if (c.system) {
+            EXPECT_EQ(p.DataFolder(), user.str() + "/cfg") << c.folder;
+        }
+    }
+    // A build folder that can be written keeps them beside the program.
+    TempFolder program;
+    PosixPlatform build{PosixPlatform::Options{program.str(), "none", user.str() + "/cfg"}};
+    EXPECT_EQ(build.DataFolder(), program.str());
+}
+
 TEST(PosixPlatform, ReadOnlyProgramFolderKeepsSettingsAndScriptInTheUsersFolder) {
     TempFolder program;
     TempFolder user;

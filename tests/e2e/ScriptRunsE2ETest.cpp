@@ -210,6 +210,49 @@ TEST_F(ScriptRuns, TheEndOfEachRunSaysHowItsProgramsFinished) {
     EXPECT_EQ(ReadAll(terminalLog), "\nThe extractor finished with exit status 0.\nPress Enter to close this window.");
 }
 
+TEST_F(ScriptRuns, ATerminalThatFailsIsNamedAndXtermRunsTheScriptInstead) {
+    // xterm, the terminal to fall back on: a stand-in that runs what follows
+    // its -e, writing what the script shows.
+    MakeProgram(bin / "xterm", "while [ \"$1\" != -e ]; do shift; done; shift\nexec \"$@\" >>'" + terminalLog +
+                                   "' 2>&1 </dev/null\n");
+    const std::string instead = " The script runs in xterm instead.";
+    const struct {
+        const char* what;
+        const char* terminal;  // the chosen terminal's body
+        std::string said;
+    } cases[] = {
+        {"exits at once", "echo \"No suitable files for '9x18' found!\" >&2; exit 1\n",
+         "The terminal slowterm ended with exit status 1 before it ran the script: No suitable files for '9x18' "
+         "found!" + instead},
+        {"crashes", "echo 'about to fail' >&2; kill -SEGV $$\n",
+         "The terminal slowterm was ended by signal 11 (Segmentation fault) before it ran the script: about to fail." +
+             instead},
+        {"hangs", "sleep 8\n", "The terminal slowterm did not run the script within 5 seconds." + instead},
+        {"never runs its command", "exit 0\n", "The terminal slowterm ended without running the script." + instead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.terminal);
+        fs::remove(record);
+        fs::remove(terminalLog);
+        games.Write("mygame.omb", "! source\n");
+        CompilePanel compile{*app};
+        compile.txtFname.SetText(games.str() + "/mygame.omb");
+        ui.messages.clear();
+        compile.btnCompile.Click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.said);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+        // xterm ran the script: the compiler once, and the window's lines.
+        auto runs = WaitForRuns(record, 1);
+        ASSERT_GE(runs.size(), 1u);
+        EXPECT_EQ(runs[0].role, "compiler");
+        EXPECT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("Press Enter") != std::string::npos; }));
+        EXPECT_EQ(WaitForRuns(record, 3, std::chrono::seconds(1)).size(), 2u) << "compiler and viewer, each once";
+        EXPECT_TRUE(WaitFor([&] { return fs::is_empty(runFolder.str()); })) << "run files left";
+    }
+}
+
 TEST_F(ScriptRuns, ScriptsChangeToExactlyTheFolderThatWasLookedAt) {
     StartRecordingTerminal();
     // Relative folders named like options of cd, with CDPATH pointing at a

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -256,4 +258,56 @@ TEST(SettingsFiles, TheLockIsReleasedWhenItsProgramIsKilled) {
     app.Load();
     EXPECT_TRUE(app.savesSettings);
     for (const auto& m : ui.texts()) EXPECT_EQ(m.find("Another copy"), std::string::npos) << m;
+}
+
+// Where no lock can be taken (here a folder stands at the lock's name), the
+// programs do not keep apart: several are opened and closed at the same
+// instant, so that the start of one meets the saves of the others. Every
+// start reads the settings without a word, every save finishes, and the
+// file holds one of the round's saves, complete, with nothing left behind.
+TEST(SettingsFiles, WithoutTheLockProgramsStartedAndClosedTogetherLoseNothing) {
+    TempFolder folder{"ombrix-nolock"};
+    fs::create_directory(folder / kSettingsLockName);
+    {
+        PosixPlatform platform{PosixPlatform::Options{folder.str(), "none"}};
+        RecordingUi ui;
+        Settings first;
+        ApplyDefaultSettings(first, false);
+        ASSERT_TRUE(SaveSettings(first, platform, ui, SettingsPlace{folder.str(), '/', false}));
+    }
+    const char* text = std::getenv("OMBRIX_SETTINGS_ROUNDS");
+    const int rounds = text ? std::atoi(text) : 1000;
+    constexpr int kPrograms = 3;
+    int errors = 0, lost = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::string> names;
+        std::vector<std::unique_ptr<Saver>> savers;
+        for (int p = 0; p < kPrograms; ++p) {
+            names.push_back("/p" + std::to_string(p) + "/" + std::to_string(round));
+            savers.push_back(std::make_unique<Saver>("exit", folder.str(), names.back()));
+        }
+        for (auto& saver : savers) ASSERT_EQ(saver->Line(), "ready");
+        for (auto& saver : savers) saver->Go();
+        for (auto& saver : savers) {
+            auto end = saver->Rest();
+            if (end != std::vector<std::string>{"saved"}) {
+                ++errors;
+                if (end.empty() || end.back() != "saved") ++lost;
+                if (errors <= 5) ADD_FAILURE() << "round " << round << ": " << testing::PrintToString(end);
+            }
+        }
+        const std::string now = CompilerIn(folder.str());
+        if (std::find(names.begin(), names.end(), now) == names.end()) {
+            ++lost;
+            ++errors;
+            if (lost <= 5) ADD_FAILURE() << "round " << round << ": the file holds " << now;
+        }
+        const auto left = Temps(folder);
+        ASSERT_TRUE(left.empty()) << "round " << round << ": " << testing::PrintToString(left);
+    }
+    std::cout << "without the lock, " << kPrograms << " programs together: " << rounds << " rounds, " << errors
+              << " failed saves or false messages, " << lost << " saves lost\n";
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(lost, 0);
+    RecordProperty("rounds", rounds);
 }

@@ -1,7 +1,8 @@
 // Arbitrary values in every field of the record: a save either refuses the
 // record (a value the file cannot hold) and leaves every file as it was, or
 // writes a file that loads back the same values, but for the blanks at both
-// ends of each value, which the file format removes.
+// ends of a number, which the file format removes (a name with a blank at
+// either end is refused).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>

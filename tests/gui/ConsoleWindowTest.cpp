@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -316,6 +317,20 @@ TEST_F(ProgramTest, FileExitSavesTheWindowStateAndTheGeometry) {
     EXPECT_EQ(store.value("Settings/MainTop").toString(), QStringLiteral("1000"));
     EXPECT_EQ(store.value("Settings/MainWidth").toString(), QStringLiteral("6500"));
     EXPECT_EQ(store.value("Settings/MainHeight").toString(), QStringLiteral("6500"));
+}
+
+// Once the program has ended, the settings folder holds the settings file
+// and its backup, and nothing else of the program's own: no lock, no
+// temporary file. (store.ini is this test's own geometry store.)
+TEST_F(ProgramTest, AfterFileExitOnlyTheSettingsFileAndItsBackupAreLeft) {
+    StartAndDismiss(SampleSettings(folder()));
+    window().action("mnuFileExit")->trigger();
+    Pump();
+    ASSERT_TRUE(program->ended());
+    program.reset();
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("store.ini"));
+    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "ombrix.ini ombrixini.bkp");
 }
 
 TEST_F(ProgramTest, AMovedAndResizedWindowStoresItsNewOuterPlace) {

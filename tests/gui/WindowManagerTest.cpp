@@ -158,17 +158,19 @@ TEST_F(WindowManagerTest, DialogAndMessageTitlesAreTheDesignedTitlesAlone) {
 
 TEST_F(WindowManagerTest, AShortMessageBoxIsWideEnoughForItsWholeTitle) {
     StartFramed();
-    struct Seen {
-        int width = 0;
-        int titleBar = 0;  // the height of the frame's title bar
-    } seen;
+    // The window manager's title bar, as it framed the main window (its
+    // dialogs get the same).
+    QWidget* main = program->consoleWindow();
+    const int titleBar = main->geometry().top() - main->frameGeometry().top();
+    ASSERT_GT(titleBar, 0) << "no title bar";
+    int width = 0;
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [&, timer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             WaitForFrame(box);
-            seen = {box->frameGeometry().width(), box->geometry().top() - box->frameGeometry().top()};
+            width = box->width();
             box->accept();
         }
     });
@@ -179,8 +181,7 @@ TEST_F(WindowManagerTest, AShortMessageBoxIsWideEnoughForItsWholeTitle) {
     QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     bold.setBold(true);
     const int title = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kAppTitle));
-    ASSERT_GT(seen.titleBar, 0) << "no title bar";
-    EXPECT_GE(seen.width, title + 4 * seen.titleBar) << "title " << title << ", title bar " << seen.titleBar;
+    EXPECT_GE(width, title + 4 * titleBar) << "title " << title << ", title bar " << titleBar;
 }
 
 }  // namespace

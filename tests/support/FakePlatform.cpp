@@ -2,9 +2,9 @@
 
 namespace ombrix::test {
 
-FakePlatform::FakePlatform(Kind kind) : kind_(kind) {
+FakePlatform::FakePlatform(Kind kind, CodePage encoding) : kind_(kind) {
     if (kind == Kind::Windows) {
-        dialect_ = std::make_unique<BatchDialect>();
+        dialect_ = std::make_unique<BatchDialect>(encoding);
         programFolder = "C:\\Apps\\Ombrix";
         currentFolder = "C:\\Apps\\Ombrix";
         drives = {"a:", "c:", "d:"};
@@ -37,12 +37,13 @@ std::vector<std::string> FakePlatform::SubFolders(const std::string& path) const
     std::vector<std::string> out;
     std::string prefix = path;
     char sep = kind_ == Kind::Windows ? '\\' : '/';
-    if (prefix.empty() || prefix.back() != sep) prefix += sep;
+    const CodePage& encoding = Dialect().Encoding();
+    if (!encoding.EndsWith(prefix, sep)) prefix += sep;
     for (const auto& f : folders) {
         if (f.size() <= prefix.size() || f.compare(0, prefix.size(), prefix) != 0) continue;
         std::string rest = f.substr(prefix.size());
-        if (!rest.empty() && rest.back() == sep) rest.pop_back();
-        if (!rest.empty() && rest.find(sep) == std::string::npos) out.push_back(rest);
+        if (encoding.EndsWith(rest, sep)) rest.pop_back();
+        if (!rest.empty() && encoding.FirstOf(rest, sep) == std::string::npos) out.push_back(rest);
     }
     return out;
 }
@@ -108,7 +109,8 @@ Status FakePlatform::RenameNoReplace(const std::string& from, const std::string&
     if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
     auto it = files.find(Resolve(from));
     if (it == files.end()) return Failure{"File not found: " + from};
-    if (files.count(Resolve(to)) != 0) return Failure{"File already exists: " + to};
+    if (files.count(Resolve(to)) != 0 || folders.count(Resolve(to)) != 0)
+        return Failure{"File already exists: " + to};
     std::string bytes = it->second;
     files.erase(it);
     files[Resolve(to)] = bytes;
@@ -153,6 +155,7 @@ Status FakePlatform::RenameFile(const std::string& from, const std::string& to) 
     if (Fails(FakeOp::Rename, from)) return Failure{"Path/File access error: " + from};
     auto it = files.find(Resolve(from));
     if (it == files.end()) return Failure{"File not found: " + from};
+    if (folders.count(Resolve(to)) != 0) return Failure{"Path/File access error: " + from};
     if (files.count(Resolve(to)) != 0 && kind_ == Kind::Windows) return Failure{"File already exists: " + to};
     std::string bytes = it->second;
     files.erase(it);

@@ -20,7 +20,8 @@ enum class FakeOp { Exists, Read, Write, Replace, Remove, Rename, Lock, Start };
 class FakePlatform : public Platform {
 public:
     enum class Kind { Windows, Posix };
-    explicit FakePlatform(Kind kind = Kind::Windows);
+    // A Windows machine writes its names in `encoding` (its ANSI code page).
+    explicit FakePlatform(Kind kind = Kind::Windows, CodePage encoding = {});
 
     // --- what the test sets up ---
     std::string programFolder;
@@ -35,6 +36,8 @@ public:
     std::map<std::string, RegistryValue> registry;        // "root\\key|value" -> value
     std::set<std::string> lockedElsewhere;                // lock files another program holds
     std::set<std::string> locks;                          // lock files this program holds
+    std::uint64_t processId = 4242;                       // this program's process id
+    std::set<std::uint64_t> running;                      // the ids of other programs that run
     // The unique parts that CreateNewFile gives, in turn ("1", "2", ... when
     // none are left).
     std::vector<std::string> uniqueParts;
@@ -85,6 +88,8 @@ public:
                                       const std::string& extension, const std::string& bytes) override;
     Status RenameNoReplace(const std::string& from, const std::string& to) override;
     Result<bool> HoldLock(const std::string& path) override;
+    std::uint64_t ProcessId() const override { return processId; }
+    bool IsProcessRunning(std::uint64_t id) const override { return id == processId || running.count(id) != 0; }
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status ReplaceFile(const std::string& path, const std::string& bytes) override;
     Status RemoveFile(const std::string& path) override;

@@ -41,8 +41,11 @@ std::string Hex(const std::string& s) {
     return out;
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+// Opened by its name in the system's own 8-bit code page, as the real
+// programs open their files (a file system path made from the name would
+// take it for UTF-8 on Windows).
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out << text;
 }
 

@@ -237,14 +237,22 @@ TEST_F(LocationsDialogTest, OkWithoutChangeStillSavesAndEnterConfirms) {
 TEST_F(LocationsDialogTest, SaveKeepsStartUpValuesOfPanelFieldsAndStoresRowsUnchanged) {
     // The console copies the panels' fields only when it closes, so a
     // dialog's save writes them as start-up left them.
+    // A row is stored as typed; only a blank at either end, which the file
+    // cannot keep, is refused, with the dialog still open.
     auto dialog = Make(Which::Programs, app);
-    Open(*dialog, [](LocationsDialog& d) {
+    Open(*dialog, [&](LocationsDialog& d) {
         d.txtFname[0].SetText("  C:\\has blanks\\ombril.exe ");
+        d.OKButton.Click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("'  C:\\has blanks\\ombril.exe '"), std::string::npos) << ui.texts()[0];
+        EXPECT_FALSE(d.closed());
+        d.txtFname[0].SetText("C:\\has  blanks\\ombril.exe");
         d.txtFname[5].SetText("");
         d.OKButton.Click();
+        EXPECT_TRUE(d.closed());
     });
     Settings expected = StartSettings();
-    expected.CompilerPath = "  C:\\has blanks\\ombril.exe ";
+    expected.CompilerPath = "C:\\has  blanks\\ombril.exe";
     expected.ExtractorPath = "";
     EXPECT_EQ(app.settings, expected);
 

@@ -155,18 +155,90 @@ TEST(SettingsDefaults, PosixHasItsOwnLocations) {
     EXPECT_TRUE(fake.Has("/opt/ombrix/ombrix.ini"));
 }
 
-TEST_F(SettingsFixture, UnknownHeaderIncludingLetterCaseGivesDefaultsAndLeavesTheFile) {
-    for (const std::string header : {"'1.0 ombril design environment'", "something else", ""}) {
-        RecordingUi local;
-        const std::string content = Lines({header, "x:\\compiler.exe"});
-        fake.files = {};
-        fake.AddFile(kIni, content);
-        Settings s;
-        LoadSettings(s, fake, local, app.place);
-        EXPECT_EQ(local.texts(), std::vector<std::string>{kUnknown}) << header;
-        EXPECT_EQ(s.CompilerPath, "c:\\ombril\\programs\\ombril.exe");
-        EXPECT_EQ(fake.files[kIni], content);
+// A file whose first line is not the header (letter case counts) is never
+// saved over: it is moved aside under a name of its own, the user is told
+// where, and two exits later it is still there as it was. A UTF-8 byte
+// order mark before the header is no part of it: such a file is read.
+TEST(SettingsUnknownFormat, AFileThatIsNotOursIsKeptThroughTwoExits) {
+    const std::string kept = "C:\\Apps\\Ombrix\\ombrix-unknown.ini";
+    const std::string utf16("\xFF\xFE'\0" "1\0.\0" "0\0 \0\r\0\n\0", 16);
+    const std::string binary("\x7F" "ELF\x02\x01\x01\0\0\r\n\xFF\xFE", 14);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool read;  // the settings in it are used
+    } cases[] = {
+        {"byte order mark", "\xEF\xBB\xBF" + Lines({kSettingsHeader, "x:\\compiler.exe"}), true},
+        {"letter case", Lines({"'1.0 ombril design environment'", "x:\\compiler.exe"}), false},
+        {"another header", Lines({"something else", "x:\\compiler.exe"}), false},
+        {"UTF-16", utf16, false},
+        {"binary", binary, false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform fake{FakePlatform::Kind::Windows};
+        fake.AddFile(kIni, c.content);
+        for (int exit = 1; exit <= 2; ++exit) {
+            RecordingUi ui;
+            App app{fake, ui};
+            app.Load();
+            EXPECT_TRUE(app.savesSettings);
+            if (c.read) {
+                EXPECT_TRUE(ui.messages.empty());
+                EXPECT_EQ(app.settings.CompilerPath, "x:\\compiler.exe");
+            } else if (exit == 1) {
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.texts()[0].rfind(kUnknown, 0), 0u) << ui.texts()[0];
+                EXPECT_NE(ui.texts()[0].find("'" + kept + "'"), std::string::npos) << ui.texts()[0];
+                EXPECT_EQ(app.settings.CompilerPath, "c:\\ombril\\programs\\ombril.exe");
+            } else {
+                EXPECT_TRUE(ui.messages.empty()) << ui.texts()[0];
+            }
+            app.settings.EditFile = "C:\\games\\exit" + std::to_string(exit) + ".omb";
+            ASSERT_TRUE(app.Save());
+        }
+        if (c.read) {
+            EXPECT_FALSE(fake.Has(kept));
+            // The mark is gone from the file, and from the values.
+            EXPECT_EQ(fake.files[kIni].rfind(kSettingsHeader, 0), 0u);
+            EXPECT_NE(fake.files[kIni].find("\r\nx:\\compiler.exe\r\n"), std::string::npos);
+        } else {
+            ASSERT_TRUE(fake.Has(kept));
+            EXPECT_EQ(fake.files[kept], c.content);
+        }
+        EXPECT_NE(fake.files[kIni].find("exit2.omb"), std::string::npos);
+        EXPECT_NE(fake.files[kBkp].find("exit1.omb"), std::string::npos);
     }
+}
+
+// The name it is kept under is one that no file has yet; where it cannot be
+// moved at all, it stays in place and nothing is saved over it.
+TEST(SettingsUnknownFormat, KeptUnderAFreeNameOrLeftInPlace) {
+    const std::string content = Lines({"not ours"});
+    FakePlatform fake{FakePlatform::Kind::Windows};
+    fake.AddFile(kIni, content);
+    fake.AddFile("C:\\Apps\\Ombrix\\ombrix-unknown.ini", "an earlier one");
+    RecordingUi ui;
+    App app{fake, ui};
+    app.Load();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("ombrix-unknown-2.ini"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(fake.files["C:\\Apps\\Ombrix\\ombrix-unknown-2.ini"], content);
+    EXPECT_EQ(fake.files["C:\\Apps\\Ombrix\\ombrix-unknown.ini"], "an earlier one");
+
+    FakePlatform stuck{FakePlatform::Kind::Windows};
+    stuck.AddFile(kIni, content);
+    stuck.failWhen = [](FakeOp op, const std::string& path) { return op == FakeOp::Rename && path == kIni; };
+    RecordingUi told;
+    App second{stuck, told};
+    second.Load();
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_NE(told.texts()[0].find("no settings will be saved"), std::string::npos) << told.texts()[0];
+    EXPECT_FALSE(second.savesSettings);
+    second.settings.EditFile = "C:\\games\\new.omb";
+    EXPECT_TRUE(second.Save());
+    EXPECT_EQ(stuck.files, (std::map<std::string, std::string>{{kIni, content}}));
 }
 
 TEST_F(SettingsFixture, MigrationReadsSixteenFieldsAndIncludesAfterItsMessage) {
@@ -442,7 +514,8 @@ TEST_F(SettingsFixture, SettingsFilesAreAtMostOneMebibyte) {
 // A value holding a line break would shift every later line of the file:
 // the writer refuses the whole record, says which value it is, and leaves the
 // file as it was. So does an include folder of blanks, which would read back
-// as the end of the list.
+// as the end of the list, and a name with a blank at either end, which would
+// read back without it.
 TEST_F(SettingsFixture, ValuesTheFileCannotHoldAreNeverWritten) {
     app.settings = Full();
     ASSERT_TRUE(app.Save());
@@ -458,6 +531,12 @@ TEST_F(SettingsFixture, ValuesTheFileCannotHoldAreNeverWritten) {
         {"line break in a number", [](Settings& s) { s.SelectedTab = "1\n2"; }, "selected panel"},
         {"line break in a folder", [](Settings& s) { s.IncludeFolders[1] = "d:\\a\nb"; }, "include folder 2"},
         {"blank folder", [](Settings& s) { s.IncludeFolders[0] = "   "; }, "include folder 1"},
+        // The reader removes blanks at both ends: the name would come back changed.
+        {"blank after a file name", [](Settings& s) { s.EditFile = "/home/a/game.omb "; },
+         "the file name of the Edit panel, '/home/a/game.omb ', begins or ends with a blank"},
+        {"blank before a location", [](Settings& s) { s.BrowserPath = " /usr/bin/web"; },
+         "the location of the web browser, ' /usr/bin/web'"},
+        {"blank after a folder", [](Settings& s) { s.IncludeFolders[1] = "d:\\more "; }, "include folder 2, 'd:\\more '"},
     };
     for (const auto& c : cases) {
         RecordingUi local;
@@ -595,6 +674,111 @@ TEST(SettingsConcurrency, OverlappingSavesKeepEachOthersWork) {
         fake.failWhen = nullptr;
         EXPECT_EQ(compilerIn(fake), "ours");
     }
+}
+
+// Each save's temporary file carries the id of the program that saves. A
+// start removes only the files that no running save can own: those of
+// programs that have ended, and, while it holds the lock, those of earlier
+// releases. The file of a save that still runs is neither removed nor
+// taken to restore a missing ombrix.ini: the start waits for that save.
+TEST(SettingsTemps, OnlyFilesNoRunningSaveOwnsAreRemovedOrRestored) {
+    const std::string folder = "C:\\Apps\\Ombrix\\";
+    Settings record;
+    record.CompilerPath = "saved";
+    const std::string complete = SettingsFileText(record);
+    {  // A save's own file is named after its program.
+        FakePlatform fake{FakePlatform::Kind::Windows};
+        fake.processId = 31;
+        std::vector<std::string> seen;
+        fake.after = [&](FakeOp op, const std::string& path) {
+            if (op == FakeOp::Write) seen.push_back(path);
+        };
+        RecordingUi ui;
+        ASSERT_TRUE(SaveSettings(record, fake, ui, SettingsPlace{"C:\\Apps\\Ombrix"}));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].rfind(folder + "~ombrixini-31-", 0), 0u) << seen[0];
+    }
+    struct Case {
+        const char* name;
+        bool lockHeld;  // else no lock can be taken
+        std::vector<std::string> left;
+    } cases[] = {
+        {"with the lock", true, {"~ombrixini-77-b.tmp"}},
+        {"without a lock", false, {"~ombrixini-77-b.tmp", "~ombrixini-q7.tmp", "~ombrixini.tmp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform fake{FakePlatform::Kind::Windows};
+        fake.AddFile(kIni, complete);
+        fake.running = {77};
+        for (const char* name : {"~ombrixini-77-b.tmp", "~ombrixini-78-c.tmp", "~ombrixini-4242-d.tmp",
+                                 "~ombrixini-q7.tmp", "~ombrixini.tmp"})
+            fake.AddFile(folder + name, complete);
+        if (!c.lockHeld) fake.failWhen = [](FakeOp op, const std::string&) { return op == FakeOp::Lock; };
+        RecordingUi ui;
+        App app{fake, ui};
+        app.Load();
+        EXPECT_TRUE(ui.messages.empty());
+        std::vector<std::string> left;
+        for (const auto& path : Temps(fake)) left.push_back(path.substr(folder.size()));
+        EXPECT_EQ(left, c.left);
+    }
+    // ombrix.ini missing while another program's save runs: the start waits
+    // until that save has put its file in place, and is quiet. A save that
+    // runs on and never finishes is waited for a while only; its file is not
+    // touched, and the backup stands in.
+    for (const bool finishes : {true, false}) {
+        SCOPED_TRACE(finishes ? "the save finishes" : "the save never finishes");
+        FakePlatform fake{FakePlatform::Kind::Windows};
+        fake.running = {77};
+        const std::string running = folder + "~ombrixini-77-b.tmp";
+        Settings older;
+        older.CompilerPath = "older";
+        fake.AddFile(kBkp, SettingsFileText(older), 10);
+        fake.AddFile(running, complete, 20);
+        int lookups = 0;
+        fake.failWhen = [&](FakeOp op, const std::string& path) {
+            if (finishes && op == FakeOp::Exists && path == kIni && ++lookups == 3) {
+                fake.files[kIni] = fake.files[running];
+                fake.files.erase(running);
+            }
+            return false;
+        };
+        RecordingUi ui;
+        App app{fake, ui};
+        app.Load();
+        if (finishes) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.texts()[0];
+            EXPECT_EQ(app.settings.CompilerPath, "saved");
+            EXPECT_EQ(fake.files[kBkp], SettingsFileText(older));
+        } else {
+            EXPECT_EQ(app.settings.CompilerPath, "older");
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.texts()[0].find("ombrixini.bkp"), std::string::npos) << ui.texts()[0];
+            EXPECT_EQ(fake.files[running], complete);
+        }
+    }
+}
+
+// A save that cannot put its file in place leaves no temporary file, keeps
+// ombrix.ini's place as it was, and says why.
+TEST(SettingsSave, AFolderInTheWayIsNamedAndNothingIsLeftBehind) {
+    FakePlatform fake{FakePlatform::Kind::Windows};
+    fake.folders.insert(kIni);
+    for (int exit = 1; exit <= 3; ++exit) {
+        RecordingUi ui;
+        Settings s;
+        s.CompilerPath = "c:\\x.exe";
+        EXPECT_FALSE(SaveSettings(s, fake, ui, SettingsPlace{"C:\\Apps\\Ombrix"}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_NE(ui.texts()[0].find("'" + kIni + "' is a folder"), std::string::npos) << ui.texts()[0];
+        EXPECT_TRUE(Temps(fake).empty());
+    }
+    RecordingUi ui;
+    App app{fake, ui};
+    app.Load();
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kNotFound});
 }
 
 // A program folder that cannot be written keeps the settings in the user's

@@ -264,6 +264,44 @@ TEST_F(BatchRun, CompileThenPlayInQuickSuccessionEachRunsItsOwnScript) {
     EXPECT_TRUE(WaitUntil([&] { return platform.RunningScriptFiles().empty(); }, kRunTimeout));
 }
 
+// Where the user's command interpreter has delayed expansion on by default,
+// "!" would expand what lies between two of them in a name. Scripts start
+// with it off: the stand-in interpreter below has it on unless told, and the
+// names reach the compiler whole.
+TEST_F(BatchRun, ExclamationMarksInNamesSurviveAnInterpreterWithDelayedExpansionOn) {
+    const std::string delayed = platform.ProgramFolder() + "\\tools\\delayed-cmd.exe";
+    ASSERT_TRUE(platform.IsFilePresent(delayed).value()) << delayed;
+    Win32Platform::Options options;
+    options.interpreter = delayed;
+    Win32Platform onByDefault(options);
+    const std::string folder = dir / "x!OS!y";
+    MakeFolder(folder);
+    const std::string source = folder + "\\a!OS!b.omb";
+    MakeFile(source, "! source\r\n");
+    FileNameParts parts = SplitFileName(source, onByDefault);
+    ScriptBuilder b(onByDefault.Dialect());
+    b.Preamble(parts);
+    b.Quoted(compiler).Raw(" ").Bare(parts.ScriptBaseName).Raw(" \"c!OS!d\"").EndLine();
+    b.Raw("exit").EndLine();
+    ASSERT_TRUE(b.safe()) << b.unsafeText();
+    ASSERT_TRUE(RunCommandScript(onByDefault, b.text(), {}, WindowStyle::NormalFocus).ok());
+    auto runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"a!OS!b", "c!OS!d"}));
+    EXPECT_EQ(Lower(runs[0].cwd), Lower(folder));
+
+    // The stand-in does expand when nothing turns it off.
+    const std::string batch = dir / "plain.bat";
+    MakeFile(batch, "\"" + compiler + "\" \"c!OS!d\"\r\nexit\r\n");
+    ASSERT_TRUE(platform.StartProcess("\"" + delayed + "\" /C \"\"" + batch + "\"\"", WindowStyle::NormalFocus,
+                                      StartKind::Program)
+                    .ok());
+    runs = WaitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].args, (std::vector<std::string>{"cWindows_NTd"}));
+    EXPECT_TRUE(WaitUntil([&] { return onByDefault.RunningScriptFiles().empty(); }, kRunTimeout));
+}
+
 TEST_F(BatchRun, ProgramFolderReportedWithATrailingBackslash) {
     // As a drive's root is: the batch path then holds two backslashes in a
     // row, and is used as formed.

@@ -68,6 +68,19 @@ void MakeFile(const std::string& path, const std::string& bytes) {
     if (!ok || written != bytes.size()) Fail("cannot write", path);
 }
 
+void MakeFolderWide(const std::wstring& path) {
+    if (!::CreateDirectoryW(path.c_str(), nullptr)) Fail("cannot create folder", "(a wide name)");
+}
+
+void MakeFileWide(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) Fail("cannot create", "(a wide name)");
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+    if (!ok || written != bytes.size()) Fail("cannot write", "(a wide name)");
+}
+
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail("cannot read", path);

@@ -30,6 +30,10 @@ private:
 
 void MakeFolder(const std::string& path);
 void MakeFile(const std::string& path, const std::string& bytes = "");
+// The same by wide (UTF-16) names, for names that the system's code page
+// cannot write.
+void MakeFolderWide(const std::wstring& path);
+void MakeFileWide(const std::wstring& path, const std::string& bytes = "");
 std::string FileBytes(const std::string& path);
 bool Exists(const std::string& path);
 // Whether two names designate one and the same file or folder (both there).

@@ -168,7 +168,7 @@ Session::Session() {
         fs::create_directories(program_);
         fs::copy_file(build_ + "/ombrix.exe", program_ + "/ombrix.exe", ec);
         if (ec) ADD_FAILURE() << "no ombrix.exe in " << build_;
-        for (const auto& page : fs::directory_iterator(OMBRIX_HELP_DIR)) {
+        for (const auto& page : fs::directory_iterator(OMBRIX_HELP_DIR, ec)) {
             fs::copy_file(page.path(), program_ + "/" + page.path().filename().string(), ec);
         }
     }

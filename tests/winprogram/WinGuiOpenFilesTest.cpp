@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,31 @@ namespace fs = std::filesystem;
 
 const char* kTypes = "Ombrix opens Ombril source files (.omb, .ombril), include files (.i) and game files (.ocd).";
 
+// A Cyrillic folder and a Japanese file name (UTF-8 here, on the Linux
+// side), which the Western code page of the prefix (1252) cannot write.
+const std::string kOutsideFolder = "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0";  // Папка
+const std::string kOutsideFile = "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0.omb";     // ゲーム.omb
+
+bool PlainAscii(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
+}
+
+// The Linux file a Windows name leads to (Wine resolves short names).
+std::string UnixName(const std::string& windowsName) {
+    std::string out = Run({"winepath", "-u", windowsName});
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// The refusal of a name in the Cyrillic folder that has no short form
+// (`shown`: the name as code page 1252 shows it).
+std::string NoShortFormMessage(const std::string& shown) {
+    return "The name \"" + shown +
+           "\" holds characters that the system's language (code page 1252) cannot write, and it has no short name "
+           "that could stand for it. Please choose a file in a folder whose name the system's language can write, "
+           "or rename the file or folder.";
+}
+
 class WinGuiOpenFiles : public WinGuiTest {
 protected:
     void SetUp() override {
@@ -26,7 +52,13 @@ protected:
         for (const char* name : {"castle.omb", "words.ombril", "rooms.i", "castle.ocd", "notes.txt"})
             Write(s.games() + "/" + name, "text\r\n");
         fs::create_directories(s.games() + "/level.omb");
+        fs::create_directories(s.games() + "/" + kOutsideFolder);
+        Write(OutsideSource(), "text\r\n");
     }
+    std::string OutsideSource() const { return s.games() + "/" + kOutsideFolder + "/" + kOutsideFile; }
+    // A name in the Cyrillic folder as the program shows it, "?" for each
+    // letter that the code page cannot write.
+    std::string OutsideShown(const std::string& name) const { return WindowsName(s.games()) + "\\?????\\" + name; }
     std::string Win(const std::string& name) const { return WindowsName(s.games() + "/" + name); }
     // The four file names the program saved, Edit to Spelling.
     std::vector<std::string> SavedFiles() const {
@@ -124,6 +156,76 @@ TEST_F(WinGuiOpenFiles, AMissingOrWrongArgumentIsRefusedAfterTheSplash) {
     }
 }
 
+TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageOpensAsItsShortFormAndCompiles) {
+    s.WriteSettings(s.StandardSettings(4));
+    console = s.StartToConsole({WindowsName(OutsideSource())});
+    ASSERT_NE(console, 0u);
+    EXPECT_EQ(Panel(), 2);
+    EXPECT_TRUE(OtherWindows().empty()) << "a window besides the console came up";
+    s.Keys(console, {"alt+c"});
+    const auto runs = s.WaitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].role, "compiler");
+    ASSERT_FALSE(runs[0].args.empty());
+    // The compiler runs in the folder's short form with the file's short
+    // base name, which lead to that very file.
+    const std::string base = runs[0].args[0];
+    EXPECT_TRUE(PlainAscii(base) && base.size() <= 8) << base;
+    EXPECT_TRUE(PlainAscii(runs[0].cwd)) << runs[0].cwd;
+    EXPECT_EQ(UnixName(runs[0].cwd + "\\" + base + ".omb"), OutsideSource());
+    Close();
+    const auto saved = SavedFiles();
+    ASSERT_EQ(saved.size(), 4u);
+    for (int box : {0, 1, 3}) {
+        EXPECT_TRUE(PlainAscii(saved[static_cast<std::size_t>(box)])) << saved[static_cast<std::size_t>(box)];
+        EXPECT_EQ(UnixName(saved[static_cast<std::size_t>(box)]), OutsideSource());
+    }
+}
+
+TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageChosenInTheFileChooserComesInAsItsShortForm) {
+    Open(2);
+    s.Keys(console, {"alt+b"});
+    const std::uint64_t chooser = s.WaitWindow("Select source code file");
+    ASSERT_NE(chooser, 0u) << "no file chooser";
+    // The name pasted into the chooser's own box (xdotool cannot type
+    // letters beyond the keyboard's into a Windows program): the X
+    // clipboard holds it in UTF-8, which Wine gives the box in full.
+    const std::string clip = s.folder() + "/clip.txt";
+    Write(clip, WindowsName(OutsideSource()));
+    wingui::Run({"sh", "-c", "xclip -selection clipboard -loops 1 -i \"$0\" </dev/null >/dev/null 2>&1 &", clip});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.Keys(chooser, {"ctrl+v"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.Keys(chooser, {"Return"});
+    ASSERT_TRUE(s.WaitGone(chooser));
+    EXPECT_TRUE(OtherWindows().empty()) << "a window came up for a name with a short form";
+    s.Keys(console, {"alt+c"});
+    const auto runs = s.WaitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].role, "compiler");
+    ASSERT_FALSE(runs[0].args.empty());
+    EXPECT_TRUE(PlainAscii(runs[0].cwd)) << runs[0].cwd;
+    EXPECT_EQ(UnixName(runs[0].cwd + "\\" + runs[0].args[0] + ".omb"), OutsideSource());
+    Close();
+    const auto saved = SavedFiles();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_TRUE(PlainAscii(saved[1])) << saved[1];
+    EXPECT_EQ(UnixName(saved[1]), OutsideSource());
+}
+
+TEST_F(WinGuiOpenFiles, ANameOutsideTheCodePageWithoutAShortFormIsRefused) {
+    s.WriteSettings(s.StandardSettings(4));
+    s.Start({WindowsName(s.games() + "/" + kOutsideFolder + "/new.omb")});
+    const std::uint64_t splash = s.Splash();
+    ASSERT_NE(splash, 0u);
+    s.Keys(splash, {"space"});
+    EXPECT_TRUE(Dismiss(NoShortFormMessage(OutsideShown("new.omb")))) << "no message after the splash";
+    console = s.Console();
+    ASSERT_NE(console, 0u);
+    Close();
+    EXPECT_EQ(SavedFiles(), StandardFiles());
+}
+
 TEST_F(WinGuiOpenFiles, HelpAndVersionPrintTheirTextAndEnd) {
     int status = -1;
     const std::string version = wingui::Run({"wine", s.programFolder() + "/ombrix.exe", "--version"}, &status);
@@ -212,6 +314,10 @@ TEST_F(WinGuiOpenFiles, ADropOnEachPanelSetsItsBoxOnlyWithAFileItUses) {
         {1, s.games() + "/castle.omb|" + s.games() + "/words.ombril",
          "Drop one file at a time: the Edit panel takes a source file (.omb, .ombril) or an include file (.i)."},
         {2, s.games() + "/castle.omb", ""},
+        // Names that the code page cannot write: the short form, or the
+        // reason when there is none.
+        {2, OutsideSource(), ""},
+        {2, s.games() + "/" + kOutsideFolder + "/new.omb", NoShortFormMessage(OutsideShown("new.omb"))},
         {2, s.games() + "/level.omb", "\"" + Win("level.omb") + "\" is a folder, not a file."},
         {3, s.games() + "/castle.ocd", ""},
         {3, s.games() + "/castle.omb", "The Play panel takes a game file (.ocd), not \"" + Win("castle.omb") + "\"."},
@@ -244,8 +350,13 @@ TEST_F(WinGuiOpenFiles, ADropOnEachPanelSetsItsBoxOnlyWithAFileItUses) {
     }
     Activate();
     Close();
-    EXPECT_EQ(SavedFiles(),
-              (std::vector<std::string>{Win("rooms.i"), Win("castle.omb"), Win("castle.ocd"), Win("words.ombril")}));
+    const auto saved = SavedFiles();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(saved[0], Win("rooms.i"));
+    EXPECT_TRUE(PlainAscii(saved[1])) << saved[1];
+    EXPECT_EQ(UnixName(saved[1]), OutsideSource());
+    EXPECT_EQ(saved[2], Win("castle.ocd"));
+    EXPECT_EQ(saved[3], Win("words.ombril"));
 }
 #else
 TEST_F(WinGuiOpenFiles, ADropOnEachPanelSetsItsBoxOnlyWithAFileItUses) {

@@ -82,6 +82,10 @@ using posix::WriteAll;
 
 namespace {
 
+// How often taking the lock starts again when its file was removed (by the
+// program that held it, as it ended) between opening and locking it.
+constexpr int kLockAttempts = 20;
+
 std::string Dirname(const std::string& path) {
     auto p = path.rfind('/');
     if (p == std::string::npos) return ".";
@@ -167,10 +171,21 @@ PosixPlatform::PosixPlatform(Options options)
 }
 
 PosixPlatform::~PosixPlatform() {
-    for (const auto& [path, fd] : locks_) ::close(fd);
+    // The lock files go with this program, removed while they are still
+    // held, so that nothing is left beside the settings.
+    for (const auto& [path, fd] : locks_) {
+        ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 std::string PosixPlatform::ProgramFolder() const { return programFolder_; }
+
+bool PosixPlatform::IsSystemInstall(const std::string& folder) const {
+    for (const char* root : {"/usr/", "/opt/"})
+        if (folder.rfind(root, 0) == 0) return true;
+    return false;
+}
 
 bool PosixPlatform::CanMakeFilesIn(const std::string& folder) const {
     if (folder.empty()) return false;
@@ -382,24 +397,44 @@ Status PosixPlatform::RenameNoReplace(const std::string& from, const std::string
 
 Result<bool> PosixPlatform::HoldLock(const std::string& path) {
     if (locks_.count(path) != 0) return true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return Errno("Cannot open", path, errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // The program that holds the lock removes its file as it ends, while it
+    // still holds it; a program that opened that file just before must not
+    // count the lock of a removed file, so it tries again with the new one.
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) return Errno("Cannot open", path, errno);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Errno("Cannot lock", path, EINVAL);
+        }
+        // The lock belongs to the open descriptor and ends with it: when the
+        // program ends, however it ends, the system lets go of it.
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK) return false;
+            return Errno("Cannot lock", path, err);
+        }
+        struct stat now {};
+        if (::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            locks_[path] = fd;
+            return true;
+        }
         ::close(fd);
-        return Errno("Cannot lock", path, EINVAL);
     }
-    // The lock belongs to the open descriptor and ends with it: when the
-    // program ends, however it ends, the system lets go of it.
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        if (err == EINTR) continue;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return false;
-        return Errno("Cannot lock", path, err);
-    }
-    locks_[path] = fd;
-    return true;
+    return Errno("Cannot lock", path, EAGAIN);
+}
+
+std::uint64_t PosixPlatform::ProcessId() const { return static_cast<std::uint64_t>(::getpid()); }
+
+bool PosixPlatform::IsProcessRunning(std::uint64_t id) const {
+    if (id == 0 || id > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+    // A process that runs under another user cannot be signalled, but runs.
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
 Status PosixPlatform::RemoveFile(const std::string& path) {

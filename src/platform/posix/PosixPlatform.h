@@ -31,6 +31,8 @@ public:
 
     std::string ProgramFolder() const override;
     bool CanMakeFilesIn(const std::string& folder) const override;
+    // Under /usr or /opt: the package's own folders (and /usr/local's).
+    bool IsSystemInstall(const std::string& folder) const override;
     // $XDG_CONFIG_HOME/ombrix, else ~/.config/ombrix.
     std::string UserFolder() const override;
     std::string CurrentFolder() const override;
@@ -50,6 +52,8 @@ public:
                                       const std::string& extension, const std::string& bytes) override;
     Status RenameNoReplace(const std::string& from, const std::string& to) override;
     Result<bool> HoldLock(const std::string& path) override;
+    std::uint64_t ProcessId() const override;
+    bool IsProcessRunning(std::uint64_t id) const override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status CanStartScripts() const override;
@@ -92,9 +96,31 @@ public:
     // every program of the user, unless another user holds those names.
     static Result<std::string> UserRunFolder();
 
+    std::string TakeStartNotice() override;
+
+    // How a terminal's first moments went: it ran the script (the script's
+    // first line made `marker`), or it failed before that.
+    struct TerminalStart {
+        enum Kind { Ran, Exited, Signalled, Silent, NotStarted } kind = Ran;
+        int code = 0;  // the exit status, the signal, or the errno of the start
+    };
+    // Starts `argv` detached from this process, its error output going to
+    // `errorFile`, and watches it for up to `seconds`: until `marker` is
+    // there, or the terminal ends with a failure (one that ends with status 0
+    // may have handed the script to a terminal server, which still makes the
+    // marker), or the time is over. The window waits meanwhile.
+    static TerminalStart StartWatched(const std::vector<std::string>& argv, const std::string& marker,
+                                      const std::string& errorFile, int seconds);
+    // How long a terminal may take to run the script before another is tried.
+    static constexpr int kTerminalSeconds = 5;
+
 private:
     // Starts an argument vector detached from this process.
     Status Spawn(std::vector<std::string> args);
+    // Runs the script file `path` in `terminal`, watched; the empty text when
+    // it ran, else what went wrong, in words.
+    std::string RunInTerminal(const Terminal& terminal, const std::string& path, WindowStyle style,
+                              const std::string& title);
 
     Options options_;
     std::string programFolder_;
@@ -103,6 +129,7 @@ private:
     std::map<std::string, int> locks_;
     ShDialect dialect_;
     mutable std::string runFolder_;  // found at the first run
+    std::string startNotice_;        // what the last start has to say
 };
 
 }  // namespace ombrix

@@ -1,13 +1,19 @@
 #include "platform/posix/PosixPlatform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/posix/PosixSupport.h"
 
@@ -42,6 +48,11 @@ bool Among(const std::string& kind, std::initializer_list<const char*> kinds) {
     for (const char* k : kinds)
         if (kind == k) return true;
     return false;
+}
+
+std::string Dirname(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 // Scripts of earlier runs whose shell never came to read them (a terminal
@@ -237,14 +248,17 @@ Status PosixPlatform::StartScript(const std::string& bytes, WindowStyle style, c
 
     // A new file of this run's own (created exclusively, never through
     // something planted under its name). Its first line removes it once the
-    // shell has it open: the shell reads on from the file it holds.
+    // shell has it open (the shell reads on from the file it holds) and
+    // leaves the mark that tells this program that the terminal ran it.
     std::string pattern = folder.value() + "/run-XXXXXX.sh";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemps(name.data(), 3);
     if (fd < 0) return Errno("Cannot create", pattern, errno);
     const std::string path = name.data();
-    const std::string text = "rm -f -- " + dialect_.QuotePath(path) + "\n" + bytes;
+    const std::string stem = path.substr(0, path.size() - 3);
+    const std::string text =
+        "rm -f -- " + dialect_.QuotePath(path) + "; : >" + dialect_.QuotePath(stem + ".ran") + "\n" + bytes;
     if (!WriteAll(fd, text)) {
         int err = errno;
         ::close(fd);
@@ -253,15 +267,172 @@ Status PosixPlatform::StartScript(const std::string& bytes, WindowStyle style, c
     }
     ::close(fd);
 
-    std::vector<std::string> argv = TerminalArgv(terminal.value(), path, style, title);
-    if (argv.empty()) {
-        ::unlink(path.c_str());
-        return Failure{"The terminal " + terminal.value().kind + " cannot be given the script's folder " +
-                       folder.value() + " (it splits its command at blanks and special characters)."};
+    // The chosen terminal, and xterm when that one fails before it runs the
+    // script (a terminal that cannot start on this machine).
+    std::vector<Terminal> terminals{terminal.value()};
+    if (terminal.value().kind != "none" && terminal.value().kind != "xterm") {
+        const std::string xterm = FindOnPath("xterm");
+        if (!xterm.empty()) terminals.push_back({xterm, "xterm"});
     }
-    Status started = Spawn(std::move(argv));
-    if (!started) ::unlink(path.c_str());
-    return started;
+    std::string failures;  // what went wrong with each terminal tried, in words
+    for (std::size_t i = 0; i < terminals.size(); ++i) {
+        if (i > 0) {
+            // The script again, for the next terminal, under the same new
+            // name: the one that failed may still be there, and must not run
+            // it later (it was removed).
+            int again = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (again < 0) break;
+            const bool written = WriteAll(again, text);
+            ::close(again);
+            if (!written) break;
+        }
+        const std::string failed = RunInTerminal(terminals[i], path, style, title);
+        if (failed.empty()) {
+            if (!failures.empty()) startNotice_ = failures + " The script runs in " + terminals[i].kind + " instead.";
+            return {};
+        }
+        ::unlink(path.c_str());
+        failures += (failures.empty() ? "" : " ") + failed;
+    }
+    ::unlink(path.c_str());
+    if (terminals.size() == 1 && terminals[0].kind != "xterm" && terminals[0].kind != "none")
+        failures += " No other terminal is there to run it: please install xterm (sudo apt-get install xterm).";
+    return Failure{failures};
+}
+
+std::string PosixPlatform::TakeStartNotice() { return std::exchange(startNotice_, {}); }
+
+std::string PosixPlatform::RunInTerminal(const Terminal& terminal, const std::string& path, WindowStyle style,
+                                         const std::string& title) {
+    std::vector<std::string> argv = TerminalArgv(terminal, path, style, title);
+    const std::string stem = path.substr(0, path.size() - 3);
+    if (argv.empty())
+        return "The terminal " + terminal.kind + " cannot be given the script's folder " + Dirname(path) +
+               " (it splits its command at blanks and special characters).";
+    const std::string marker = stem + ".ran";
+    const std::string errors = stem + ".err";
+    const TerminalStart start = StartWatched(argv, marker, errors, kTerminalSeconds);
+    // The last line of what the terminal said on its error output.
+    std::string lastLine;
+    {
+        std::ifstream in(errors, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (line.find_first_not_of(" \t\r") != std::string::npos) lastLine = line;
+    }
+    ::unlink(errors.c_str());
+    ::unlink(marker.c_str());
+    const std::string who = "The terminal " + terminal.kind;
+    std::string what;
+    switch (start.kind) {
+    case TerminalStart::Ran: return {};
+    case TerminalStart::NotStarted: return "Cannot start " + terminal.program + ": " + std::strerror(start.code) + ".";
+    case TerminalStart::Exited:
+        what = start.code == 0 ? who + " ended without running the script"
+                               : who + " ended with exit status " + std::to_string(start.code) +
+                                     " before it ran the script";
+        break;
+    case TerminalStart::Signalled:
+        what = who + " was ended by signal " + std::to_string(start.code) + " (" + ::strsignal(start.code) +
+               ") before it ran the script";
+        break;
+    case TerminalStart::Silent:
+        what = who + " did not run the script within " + std::to_string(kTerminalSeconds) + " seconds";
+        break;
+    }
+    if (lastLine.empty()) return what + ".";
+    const bool ends = std::strchr(".!?", lastLine.back()) != nullptr;
+    return what + ": " + lastLine + (ends ? "" : ".");
+}
+
+PosixPlatform::TerminalStart PosixPlatform::StartWatched(const std::vector<std::string>& args, const std::string& marker,
+                                                         const std::string& errorFile, int seconds) {
+    std::vector<std::string> words = args;
+    std::vector<char*> argv;
+    for (auto& a : words) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const char* markerPath = marker.c_str();
+    const char* errorPath = errorFile.c_str();
+
+    // The watcher (a child that starts the terminal as its own child and
+    // then leaves it) sends one report down this pipe; only calls that are
+    // safe after a fork are made there.
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return {TerminalStart::NotStarted, errno};
+    ::fcntl(pipefd[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(pipefd[1], F_SETFD, FD_CLOEXEC);
+    const pid_t watcher = ::fork();
+    if (watcher < 0) {
+        const int err = errno;
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        return {TerminalStart::NotStarted, err};
+    }
+    if (watcher == 0) {
+        ::close(pipefd[0]);
+        ::setsid();
+        auto report = [&](TerminalStart::Kind kind, int code) {
+            const int record[2] = {static_cast<int>(kind), code};
+            ssize_t ignored = ::write(pipefd[1], record, sizeof record);
+            (void)ignored;
+        };
+        const pid_t terminal = ::fork();
+        if (terminal == 0) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            if (null >= 0 && null != 0) {
+                ::dup2(null, 0);
+                ::close(null);
+            }
+            const int err = ::open(errorPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (err >= 0) ::dup2(err, 2);
+            ::execvp(argv[0], argv.data());
+            report(TerminalStart::NotStarted, errno);
+            ::_exit(127);
+        }
+        if (terminal < 0) {
+            report(TerminalStart::NotStarted, errno);
+            ::_exit(1);
+        }
+        timespec start{};
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        bool ended = false;
+        int status = 0;
+        for (;;) {
+            if (::access(markerPath, F_OK) == 0) {
+                report(TerminalStart::Ran, 0);
+                break;
+            }
+            if (!ended && ::waitpid(terminal, &status, WNOHANG) == terminal) {
+                ended = true;
+                if (WIFSIGNALED(status)) {
+                    report(TerminalStart::Signalled, WTERMSIG(status));
+                    break;
+                }
+                if (WEXITSTATUS(status) != 0) {
+                    report(TerminalStart::Exited, WEXITSTATUS(status));
+                    break;
+                }
+            }
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            if (now.tv_sec - start.tv_sec >= seconds) {
+                report(ended ? TerminalStart::Exited : TerminalStart::Silent, 0);
+                break;
+            }
+            const timespec pause{0, 20 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+        ::_exit(0);
+    }
+    ::close(pipefd[1]);
+    int record[2] = {static_cast<int>(TerminalStart::NotStarted), ECHILD};
+    ssize_t n;
+    while ((n = ::read(pipefd[0], record, sizeof record)) < 0 && errno == EINTR) {
+    }
+    ::close(pipefd[0]);
+    while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (n != static_cast<ssize_t>(sizeof record)) return {TerminalStart::NotStarted, ECHILD};
+    return {static_cast<TerminalStart::Kind>(record[0]), record[1]};
 }
 
 }  // namespace ombrix

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <limits>
 #include <random>
 
@@ -98,11 +98,6 @@ Status WriteWhole(const std::string& path, const std::string& bytes) {
     return {};
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 HKEY RootKey(std::uint32_t root) {
     // The predefined keys are 32-bit codes, sign-extended into a handle.
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(root))));
@@ -126,10 +121,10 @@ Result<std::string> ReadOpenFile(HANDLE file, const std::string& path, std::size
 // Calls `each` with every entry of `folder` but "." and ".."; a bare drive
 // ("c:") stands for its root folder.
 template <class Each>
-void ForEachEntry(const std::string& folder, Each each) {
+void ForEachEntry(const std::string& folder, const CodePage& encoding, Each each) {
     if (folder.empty()) return;
     std::string pattern = folder;
-    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    if (!encoding.EndsWith(pattern, '\\') && !encoding.EndsWith(pattern, '/')) pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAA found{};
     HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
@@ -159,14 +154,43 @@ std::string Win32Platform::SystemMessage(unsigned long error) {
     return message;
 }
 
-std::string Win32Platform::FolderOf(const std::string& fileName) {
-    std::size_t p = fileName.rfind('\\');
+CodePage Win32Platform::SystemEncoding() {
+    const UINT ansi = ::GetACP();
+    if (ansi == CP_UTF8) return CodePage::Utf8();
+    CPINFO info{};
+    if (!::GetCPInfo(ansi, &info) || info.MaxCharSize < 2) return CodePage::SingleByte(ansi);
+    std::array<bool, 256> leads{};
+    for (unsigned c = 0x80; c < 0x100; ++c) leads[c] = ::IsDBCSLeadByteEx(ansi, static_cast<BYTE>(c)) != 0;
+    return CodePage::DoubleByte(ansi, leads);
+}
+
+std::string Win32Platform::FolderOf(const std::string& fileName) { return FolderOf(fileName, SystemEncoding()); }
+
+std::string Win32Platform::FolderOf(const std::string& fileName, const CodePage& encoding) {
+    std::size_t p = encoding.LastOf(fileName, '\\');
     if (p == std::string::npos) return {};
     if (p == 2 && fileName[1] == ':') return fileName.substr(0, 3);
     return fileName.substr(0, p);
 }
 
-Win32Platform::Win32Platform(Options options) : userFolder_(std::move(options.userFolder)) {
+namespace {
+
+// The system's own command interpreter: cmd.exe in the system folder, never
+// one found first in the current folder or on the path.
+std::string SystemInterpreter() {
+    std::string folder(MAX_PATH, '\0');
+    UINT n = ::GetSystemDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+    if (n == 0 || n >= folder.size()) return "cmd.exe";
+    folder.resize(n);
+    return folder + "\\cmd.exe";
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(Options options)
+    : interpreter_(options.interpreter ? *options.interpreter : SystemInterpreter()),
+      userFolder_(std::move(options.userFolder)),
+      dialect_(SystemEncoding()) {
     if (options.programFolder) {
         programFolder_ = *options.programFolder;
         return;
@@ -184,7 +208,7 @@ Win32Platform::Win32Platform(Options options) : userFolder_(std::move(options.us
         }
         buf.resize(buf.size() * 2);
     }
-    programFolder_ = FolderOf(buf);
+    programFolder_ = FolderOf(buf, dialect_.Encoding());
 }
 
 std::string Win32Platform::ProgramFolder() const { return programFolder_; }
@@ -287,12 +311,13 @@ bool Win32Platform::IsFolderPresent(const std::string& path) const {
 
 std::vector<std::string> Win32Platform::SubFolders(const std::string& path) const {
     std::vector<std::string> out;
-    ForEachEntry(path, [&](const std::string& name, DWORD attributes) {
+    ForEachEntry(path, dialect_.Encoding(), [&](const std::string& name, DWORD attributes) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) out.push_back(name);
     });
     // Folder names differ only by more than letter case here.
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        std::string la = Lower(a), lb = Lower(b);
+    const CodePage& encoding = dialect_.Encoding();
+    std::sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+        std::string la = encoding.AsciiLower(a), lb = encoding.AsciiLower(b);
         return la != lb ? la < lb : a < b;
     });
     return out;
@@ -311,7 +336,7 @@ std::vector<std::string> Win32Platform::Drives() const {
         std::size_t end = buf.find('\0', start);
         if (end == std::string::npos || end == start) break;
         std::string root = buf.substr(start, end - start);
-        if (root.size() >= 2 && root[1] == ':') out.push_back(Lower(root.substr(0, 2)));
+        if (root.size() >= 2 && root[1] == ':') out.push_back(CodePage{}.AsciiLower(root.substr(0, 2)));
         start = end + 1;
     }
     return out;
@@ -343,7 +368,7 @@ Result<std::string> Win32Platform::ReadFileUpTo(const std::string& path, std::si
 
 std::vector<std::string> Win32Platform::FileNames(const std::string& folder) const {
     std::vector<std::string> out;
-    ForEachEntry(folder, [&](const std::string& name, DWORD attributes) {
+    ForEachEntry(folder, dialect_.Encoding(), [&](const std::string& name, DWORD attributes) {
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) out.push_back(name);
     });
     std::sort(out.begin(), out.end());
@@ -353,7 +378,7 @@ std::vector<std::string> Win32Platform::FileNames(const std::string& folder) con
 Status Win32Platform::WriteFile(const std::string& path, const std::string& bytes) { return WriteWhole(path, bytes); }
 
 Status Win32Platform::ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string folder = FolderOf(path);
+    std::string folder = FolderOf(path, dialect_.Encoding());
     if (folder.empty()) folder = ".";
     char temp[MAX_PATH + 1] = {};
     if (::GetTempFileNameA(folder.c_str(), "omb", 0, temp) == 0) return Describe("Cannot create", path, ::GetLastError());
@@ -456,6 +481,19 @@ Result<bool> Win32Platform::HoldLock(const std::string& path) {
     return true;
 }
 
+std::uint64_t Win32Platform::ProcessId() const { return ::GetCurrentProcessId(); }
+
+bool Win32Platform::IsProcessRunning(std::uint64_t id) const {
+    if (id == 0 || id > 0xFFFFFFFFu) return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    // No such process; any other failure (a process of another user) means
+    // that it runs.
+    if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 Status Win32Platform::RemoveFile(const std::string& path) {
     if (!::DeleteFileA(path.c_str())) return Describe("Cannot delete", path, ::GetLastError());
     return {};
@@ -548,6 +586,14 @@ std::vector<std::string> Win32Platform::RunningScriptFiles() {
     return out;
 }
 
+std::string Win32Platform::ScriptStartLine(const std::string& scriptPath) const {
+    // Delayed expansion off, whatever the user's default for the command
+    // interpreter is: with it on, a "!" in a name would expand what lies
+    // between two of them ("a!PATH!b"). /C runs the quoted batch path; the
+    // interpreter drops the outer pair of quotes around it.
+    return "\"" + interpreter_ + "\" /V:OFF /C \"" + dialect_.ScriptCommandLine(scriptPath) + "\"";
+}
+
 Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, const std::string&) {
     RemoveEndedRuns();
     // A new file of this run's own beside the settings: the interpreter
@@ -575,7 +621,7 @@ Status Win32Platform::StartScript(const std::string& bytes, WindowStyle style, c
         }
     }
     void* process = nullptr;
-    Status started = Start(dialect_.ScriptCommandLine(path), style, StartKind::Script, &process);
+    Status started = Start(ScriptStartLine(path), style, StartKind::Script, &process);
     if (!started) {
         ::DeleteFileA(path.c_str());
         return started;

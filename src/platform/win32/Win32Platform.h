@@ -18,6 +18,9 @@ public:
         std::optional<std::string> programFolder;
         // Overrides the user's own folder for the program's files (tests).
         std::optional<std::string> userFolder;
+        // The command interpreter that runs the scripts: the system's own
+        // cmd.exe, unless a test brings a stand-in.
+        std::optional<std::string> interpreter;
     };
     Win32Platform() : Win32Platform(Options{}) {}
     explicit Win32Platform(Options options);
@@ -49,9 +52,13 @@ public:
                                       const std::string& extension, const std::string& bytes) override;
     Status RenameNoReplace(const std::string& from, const std::string& to) override;
     Result<bool> HoldLock(const std::string& path) override;
+    std::uint64_t ProcessId() const override;
+    bool IsProcessRunning(std::uint64_t id) const override;
     std::string ShortPathName(const std::string& path) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
+    // The command line that starts the batch file `scriptPath`.
+    std::string ScriptStartLine(const std::string& scriptPath) const;
     // The script files of runs started here whose interpreter still runs.
     std::vector<std::string> RunningScriptFiles();
     std::optional<RegistryValue> ReadRegistryValue(std::uint32_t root, const std::string& key,
@@ -59,9 +66,14 @@ public:
     const ScriptDialect& Dialect() const override { return dialect_; }
     std::string SystemName() const override { return "Windows"; }
 
-    // The folder of a full file name: everything before its last backslash;
-    // a drive's root keeps its backslash ("C:\").
+    // The folder of a full file name: everything before its last backslash
+    // (a character of its own in `encoding`, by default the system's code
+    // page); a drive's root keeps its backslash ("C:\").
     static std::string FolderOf(const std::string& fileName);
+    static std::string FolderOf(const std::string& fileName, const CodePage& encoding);
+    // The characters of the system's ANSI code page, which every name here
+    // is written in: which bytes begin a character of two.
+    static CodePage SystemEncoding();
     // The system's own description of an error code, without the line end.
     static std::string SystemMessage(unsigned long error);
 
@@ -70,6 +82,7 @@ private:
     // Removes the files of ended runs, and of older runs' files left behind.
     void RemoveEndedRuns();
 
+    std::string interpreter_;
     std::string programFolder_;
     std::optional<std::string> userFolder_;
     BatchDialect dialect_;

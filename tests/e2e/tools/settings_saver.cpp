@@ -10,7 +10,11 @@
 //     then sets every location to NAME and saves as the program does at exit.
 //   settings-saver save FOLDER NAME
 //     as instance, but saves without taking the lock or reading first.
-// instance and save end by writing each message shown and then "saved",
+//   settings-saver exit FOLDER NAME
+//     as instance, but starts only after the line on its standard input
+//     and saves at once, as a program opened and closed straight away:
+//     its start meets the saves of other programs started with it.
+// instance, save and exit end by writing each message shown and then "saved",
 // "failed", or "not saved" for a run that does not save its settings.
 #include <unistd.h>
 
@@ -72,13 +76,14 @@ int main(int argc, char** argv) {
             Announce('e');
         }
     }
-    if (mode != "instance" && mode != "save") return 2;
+    if (mode != "instance" && mode != "save" && mode != "exit") return 2;
     if (mode == "instance") app.Load();
     for (const auto& m : ui.messages) std::cout << m << "\n";
     ui.messages.clear();
     std::cout << "ready" << std::endl;
     std::string go;
     std::getline(std::cin, go);
+    if (mode == "exit") app.Load();
     SetEverything(app.settings, argv[3], 1);
     const bool saved = app.Save();
     for (const auto& m : ui.messages) std::cout << m << "\n";

@@ -18,9 +18,11 @@
 //   uiprobe endall                    ends every program of this Wine prefix
 //                                     but Wine's own services (what a test
 //                                     started and left running)
-//   uiprobe regget KEY NAME           a text value under HKEY_CURRENT_USER
+//   uiprobe regget KEY NAME           a text or number value under
+//                                     HKEY_CURRENT_USER ("" the default one)
 //   uiprobe regset KEY NAME VALUE     writes one (creating the key)
 //   uiprobe regdel KEY                removes a key and what it holds
+//   uiprobe regkey KEY                status 0 when the key is there
 //
 // Windows are written as hexadecimal handles. Lines are tab-separated:
 //   window: hwnd parent id class visible enabled check style left top right bottom text pid
@@ -310,11 +312,30 @@ int EndAll() {
     return 0;
 }
 
+// A text or number value of a key of HKEY_CURRENT_USER ("" names the key's
+// default value); a number is printed in decimal.
 int RegGet(const char* key, const char* name) {
     char value[1024] = {};
     DWORD size = sizeof value - 1;
-    if (::RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return 1;
-    std::printf("%s\n", value);
+    DWORD type = 0;
+    if (::RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, value, &size) !=
+        ERROR_SUCCESS)
+        return 1;
+    if (type == REG_DWORD) {
+        DWORD number = 0;
+        std::memcpy(&number, value, sizeof number);
+        std::printf("%lu\n", static_cast<unsigned long>(number));
+    } else {
+        std::printf("%s\n", value);
+    }
+    return 0;
+}
+
+// Whether a key of HKEY_CURRENT_USER is there: status 0 when it is.
+int RegKey(const char* key) {
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return 1;
+    ::RegCloseKey(h);
     return 0;
 }
 
@@ -357,6 +378,7 @@ int main(int argc, char** argv) {
     if (command == "regget" && argc == 4) return RegGet(argv[2], argv[3]);
     if (command == "regset" && argc == 5) return RegSet(argv[2], argv[3], argv[4]);
     if (command == "regdel" && argc == 3) return RegDel(argv[2]);
+    if (command == "regkey" && argc == 3) return RegKey(argv[2]);
     std::fprintf(stderr, "uiprobe: unknown command\n");
     return 2;
 }
