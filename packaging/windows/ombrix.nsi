@@ -196,15 +196,20 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   RMDir "$APPDATA\Ombrix"
 
+  ; $R0: the folders that still hold something, one to a line; $R1: the
+  ; same on one line, for the list of what was done.
   StrCpy $R0 ""
+  StrCpy $R1 ""
   ${If} ${FileExists} "$INSTDIR\*.*"
     StrCpy $R0 "$\r$\n$INSTDIR"
+    StrCpy $R1 " $INSTDIR"
   ${EndIf}
   ${If} ${FileExists} "$APPDATA\Ombrix\*.*"
     StrCpy $R0 "$R0$\r$\n$APPDATA\Ombrix"
+    StrCpy $R1 "$R1 $APPDATA\Ombrix"
   ${EndIf}
   ${If} $R0 != ""
-    DetailPrint "Left in place: your settings and your own files in$R0"
+    DetailPrint "Left in place: your settings and your own files in$R1"
     MessageBox MB_OK|MB_ICONINFORMATION "Ombrix has been removed. Your settings (ombrix.ini and its backup) and your own files were left in place, in:$R0" /SD IDOK
   ${EndIf}
 SectionEnd

@@ -41,10 +41,10 @@ bool Focusable(ControlKind k) {
     }
 }
 
-bool Usable(const Control& control) {
-    for (const Control* p = &control; p; p = p->parent)
-        if (!p->visible || !p->enabled) return false;
-    return true;
+bool Usable(const Control& control) { return control.Usable(); }
+
+std::string IndentedName(const FolderRow& row) {
+    return std::string(static_cast<std::size_t>(row.level * kFolderIndent), ' ') + row.name;
 }
 
 namespace {

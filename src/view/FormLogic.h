@@ -83,6 +83,10 @@ struct FolderRow {
     std::string name, path;
     bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
 };
+// A row's text as a folder tree lists it: its name, indented by
+// kFolderIndent blanks a level.
+inline constexpr int kFolderIndent = 3;
+std::string IndentedName(const FolderRow& row);
 std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform,
                                   const CodePage& encoding = {});
 // How deep a row lies, as a screen reader says it: "level 1" for the root.

@@ -165,4 +165,62 @@ TEST_F(WinGuiConsoleTest, TypedTextReachesTheBoxAndTheScriptOnceAndInOrder) {
 }
 
 }  // namespace
+// The Tab key walks each panel as a keyboard user meets it: every control in
+// view that takes the focus, in the order of its windows (which the view
+// tests check to be reading order), round and round; Hide Options where it
+// is seen.
+TEST_F(WinGuiConsoleTest, TabWalksEachPanelInReadingOrder) {
+    Open(1);
+    constexpr unsigned long kTabStop = 0x00010000L;  // WS_TABSTOP
+    for (int panel = 1; panel <= 4; ++panel) {
+        SCOPED_TRACE("panel " + std::to_string(panel));
+        if (panel > 1) s.Keys(console, {"ctrl+Tab"});
+        ASSERT_TRUE(Eventually([&] { return Panel() == panel; }));
+        // The panel's stops, in window order, in the container that holds its
+        // action button.
+        const auto tree = s.Tree(console);
+        std::uint64_t container = 0;
+        for (const auto& c : tree)
+            if (c.cls == "Button" && c.text == kActions[panel] && c.visible) container = c.parent;
+        ASSERT_NE(container, 0u);
+        std::vector<Control> stops;
+        for (const auto& c : tree)
+            if (c.parent == container && (c.style & kTabStop) && c.visible && c.enabled) stops.push_back(c);
+        ASSERT_GT(stops.size(), 3u);
+        auto at = [&](const std::string& caption) {
+            for (std::size_t i = 0; i < stops.size(); ++i)
+                if (stops[i].text == caption) return static_cast<int>(i);
+            return -1;
+        };
+        if (panel == 3) {
+            EXPECT_EQ(at("H&ide Options"), at("&Play") + 1);  // beside Play, where it is seen
+        }
+        if (panel == 4) {
+            EXPECT_EQ(at("H&ide Options"), 0);  // at the top right
+        }
+        // Round once and a little more with Tab; the walk leaves the panel
+        // only for the tab strip.
+        std::vector<std::uint64_t> walked;
+        for (std::size_t i = 0; i < stops.size() + 2; ++i) {
+            s.Keys(console, {"Tab"});
+            const Control focus = s.Focus(console);
+            EXPECT_TRUE(focus.visible && focus.enabled) << "the focus is on \"" << focus.text << "\" (" << focus.cls << ")";
+            if (focus.parent == container) walked.push_back(focus.hwnd);
+        }
+        ASSERT_GE(walked.size(), stops.size());
+        std::size_t start = 0;
+        while (start < stops.size() && stops[start].hwnd != walked.front()) ++start;
+        ASSERT_LT(start, stops.size()) << "the walk met a control that is no stop";
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            EXPECT_EQ(walked[i], stops[(start + i) % stops.size()].hwnd)
+                << "step " << i << ": " << s.Get(console, walked[i]).text << " instead of "
+                << stops[(start + i) % stops.size()].text;
+        // Shift+Tab goes back one stop.
+        const std::uint64_t before = s.Focus(console).hwnd;
+        s.Keys(console, {"Tab"});
+        s.Keys(console, {"shift+Tab"});
+        EXPECT_EQ(s.Focus(console).hwnd, before);
+    }
+}
+
 }  // namespace ombrix::wingui
