@@ -18,19 +18,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
 cmake --build "$build" -j4 --target ombrix ombrix_bench ombrix_startup_bench ombrix_minimal_qt \
   ombrix_gui_bench >/dev/null
 
+source scripts/cleanup.sh
 out="$(mktemp -d)"
-xvfb=""
-wm=""
-cleanup() {
-  for pid in $wm $xvfb; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  rm -rf "$out"
-}
-trap cleanup EXIT
+cleanup_run 'rm -rf "$out"'
 
 # An X server of our own for the start-up runs on a real window system: it
 # picks a free display number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
 xvfb=$!
+cleanup_pid "$xvfb"
 for _ in $(seq 100); do
   [ -s "$out/display" ] && break
   kill -0 "$xvfb" 2>/dev/null || break
@@ -44,6 +40,7 @@ display=":$(head -n 1 "$out/display")"
 mkdir -p "$out/wm-config"
 DISPLAY="$display" XDG_CONFIG_HOME="$out/wm-config" openbox >/dev/null 2>&1 &
 wm=$!
+cleanup_pid "$wm"
 for i in $(seq 600); do
   DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   [ "$i" -lt 600 ] || { echo "openbox did not start in 30 s" >&2; exit 1; }

@@ -26,7 +26,7 @@ cmake --build "$build" -j4 --target ombrix ombrix_paint ombrix_minimal_win32 >/d
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-winbench.XXXXXX")
 source scripts/wine-gui.sh
-trap 'wine_gui_stop; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 wine_gui_start "$work"
 
 # Each program in a folder of its own; ombrix.exe with a settings file that

@@ -16,7 +16,7 @@ cmake --build build-win -j6 --target ombrix uiprobe >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-winshots.XXXXXX")
 source scripts/wine-gui.sh
-trap 'wine_gui_stop; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 wine_gui_start "$work"
 
 # The program and the sample files on the prefix's drive C:, where a

@@ -14,8 +14,9 @@ bash scripts/install-deps.sh build gui desktop
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target ombrix >/dev/null
 
+source scripts/cleanup.sh
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 cp build/ombrix "$work/"
 for page in help/*; do [ -e "$page" ] && cp "$page" "$work/"; done
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
@@ -53,6 +54,7 @@ export FONTCONFIG_FILE="$work/fonts.conf"
 # An X server on a display of its own choosing.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+cleanup_pid $!
 read -r number <"$work/display"
 export DISPLAY=":$number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -61,6 +63,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # picker opens.
 mkdir -p "$HOME/games/include" "$HOME/ombril/lib"
 (cd "$HOME" && exec "$work/ombrix") >/dev/null 2>&1 &
+cleanup_pid $!
 visible_window() {  # a mapped window of the program other than those named in $@
   for _ in $(seq 100); do
     for id in $(xdotool search --onlyvisible --classname ombrix 2>/dev/null || true); do

@@ -57,7 +57,7 @@ done
 
 root=$(mktemp -d)
 . tests/desktop/xsession.sh
-trap 'x_cleanup; rm -rf "$root"' EXIT
+cleanup_run 'rm -rf "$root"'
 dpkg-deb -x "$deb" "$root"
 # The Installed-Size it declares is what its files take (KiB per file rounded
 # up, one for each folder and link), not a file counted twice.
@@ -150,7 +150,7 @@ x_start
 run_as_background env PATH="$root/usr/bin:$PATH" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/.config" \
   DISPLAY="$DISPLAY" "${command[@]}" 2>/dev/null
 pid=$!
-x_pids+=("$pid")
+x_track "$pid"
 console=$(x_console_of "$pid")
 x_exit_program "$pid" "$console"
 ini="$home/.config/ombrix/ombrix.ini"

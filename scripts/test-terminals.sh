@@ -14,20 +14,15 @@ bash scripts/install-deps.sh build terminals
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_WERROR=ON -DOMBRIX_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" --target ombrix_terminal_tests
 
+source scripts/cleanup.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-terminals.XXXXXX")
-xvfb=""
-wm=""
-cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+cleanup_run 'rm -rf "$work"'
 
 # A display number of our own: Xvfb picks a free one and tells it.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
+cleanup_pid "$xvfb"
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 exec 3>&-
 export DISPLAY=":$(head -1 "$work/display")"
@@ -41,6 +36,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
+cleanup_pid "$wm"
 sleep 1
 
 # terminology asks for its scale the first time it starts in a home folder

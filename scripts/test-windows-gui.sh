@@ -23,7 +23,7 @@ timeout 600 cmake --build build-winprogram -j "$jobs" --target ombrix_winprogram
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wingui.XXXXXX")
 source scripts/wine-gui.sh
-trap 'wine_gui_stop; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 echo "== Windows GUI: Wine prefix, X server"
 wine_gui_start "$work"
 

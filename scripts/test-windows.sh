@@ -12,7 +12,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh build windows windows-gui
 
+source scripts/cleanup.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wine.XXXXXX")
+cleanup_run 'rm -rf "$work"'
 export WINEDEBUG=-all
 # No Mono or Gecko installers when a prefix is made; no display.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -22,15 +24,11 @@ stop_server() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 }
-cleanup() {
-  stop_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # new_prefix NAME ARCH: a Wine prefix of its own for one kind of build.
 new_prefix() {
   export WINEPREFIX="$work/$1" WINEARCH=$2
+  # Its Wine server and programs end on every way out, before the folder goes.
+  cleanup_wine "$WINEPREFIX"
   echo "== Windows ($1): Wine prefix"
   # Make the prefix, let its first server end, then start a server that
   # stays (it needs the prefix to be there), every stream closed: left to

@@ -14,6 +14,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 tree_state() { git -C "$root" status --porcelain --untracked-files=all 2>/dev/null; }
 
 bash scripts/install-deps.sh build gui desktop accessibility
+# Every X server, window manager and Wine server that a stage starts is noted
+# in the ledger (scripts/cleanup.sh); at the end none of them may be left.
+source scripts/cleanup.sh
+OMBRIX_TEST_LEDGER=$(mktemp "${TMPDIR:-/tmp}/ombrix-test-ledger.XXXXXX")
+export OMBRIX_TEST_LEDGER
+cleanup_run 'cleanup_check_ledger "$OMBRIX_TEST_LEDGER"; rm -f "$OMBRIX_TEST_LEDGER"'
 # The work tree as it was before the runs (after the install: git comes with
 # the build tools on a fresh machine).
 in_git=0

@@ -6,10 +6,14 @@
 #                            that stays; exports WINEPREFIX and DISPLAY
 #   wine_gui_stop            ends the Wine server and the X server it started
 # Nothing is shared with other runs: no fixed display number, no shared prefix.
+# Whatever wine_gui_start starts is also ended on every way out of the script
+# that sources this file (scripts/cleanup.sh), wine_gui_stop or not.
+. "$(dirname "${BASH_SOURCE[0]}")/cleanup.sh"
 
 wine_gui_start() {
   local work=$1
   export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+  cleanup_wine "$WINEPREFIX"
   # No Mono or Gecko installers when the prefix is made.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   unset WAYLAND_DISPLAY
@@ -18,6 +22,7 @@ wine_gui_start() {
   exec {wine_gui_fd}<> <(:)
   Xvfb -displayfd "$wine_gui_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   WINE_GUI_XVFB=$!
+  cleanup_pid "$WINE_GUI_XVFB"
   local number=""
   read -r -t 20 -u "$wine_gui_fd" number || { echo "the X server did not start" >&2; return 1; }
   exec {wine_gui_fd}<&-
@@ -31,6 +36,7 @@ wine_gui_start() {
     /etc/xdg/openbox/rc.xml >"$work/config/openbox/rc.xml"
   HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >/dev/null 2>&1 &
   WINE_GUI_WM=$!
+  cleanup_pid "$WINE_GUI_WM"
 
   # The prefix, made without a display (no dialogs), then its first server
   # ended; the fonts go where Wine 8 loads them from.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "platform/HandOverChannel.h"
 
 namespace ombrix {
 
@@ -27,13 +28,9 @@ struct HandOverMessage {
     bool operator==(const HandOverMessage&) const = default;
 };
 
-// No message is longer than this; a longer one is not ours and is ignored.
-inline constexpr std::size_t kHandOverLimit = 64 * 1024;
 // How long a second start waits for the running program to take its files.
 // A program that does not answer by then (hung, or stopped) counts as absent.
 inline constexpr std::chrono::milliseconds kHandOverBound{2000};
-// The running program's answer once it has taken a message.
-inline constexpr std::string_view kHandOverTaken = "taken\n";
 
 // The message's bytes: a header, then each field ending with a zero byte
 // (no file name or folder can hold one), the number of files before them.
@@ -50,18 +47,5 @@ std::optional<HandOverMessage> DecodeHandOver(std::string_view bytes, const Scri
 // drives). Plain letters and digits, usable as a socket's or a window's name.
 std::string HandOverName(const SettingsPlace& place);
 
-// How a view reaches the other program on the same settings (a local socket
-// on Linux, a window message on Windows).
-class HandOverChannel {
-public:
-    virtual ~HandOverChannel() = default;
-    // Starts taking hand-overs under `name` (replacing what a program that
-    // ended left there). false when it cannot: this program then runs alone.
-    virtual bool Listen(const std::string& name) = 0;
-    // Gives `message` to the program of this user that listens under `name`.
-    // true once that program has answered that it took it, within `bound`;
-    // false when there is none, it is another user's, or it did not answer.
-    virtual bool Send(const std::string& name, const std::string& message, std::chrono::milliseconds bound) = 0;
-};
 
 }  // namespace ombrix

@@ -196,7 +196,8 @@ bool Complete(const std::string& bytes, const std::vector<std::string>& lines) {
 // that no other program can be saving here), those of earlier releases.
 void RemoveStaleTemps(Platform& platform, const SettingsPlace& place, bool lockHeld) {
     for (const auto& temp : TempFiles(platform, place))
-        if (temp.owner ? !SaveRuns(platform, temp) : lockHeld) platform.RemoveFile(temp.path);
+        if (temp.owner ? !SaveRuns(platform, temp) : lockHeld)
+            (void)platform.RemoveFile(temp.path);  // tidying: one left for the next start does no harm
 }
 
 // With no ombrix.ini, a save of another program may be between moving the
@@ -553,7 +554,7 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
     // holds the settings it held (or, when it could not be put back, the
     // backup does).
     auto discard = [&](const std::string& description) {
-        platform.RemoveFile(tmp);
+        (void)platform.RemoveFile(tmp);  // the save's own failure is what the user is told
         return fail(description);
     };
 
@@ -602,7 +603,8 @@ bool SaveSettings(const Settings& settings, Platform& platform, UserInterface& u
         // Put the previous file back, so that ombrix.ini still holds the last
         // good settings, unless another program's save has put its own file
         // there meanwhile: that one stays.
-        if (movedAside) platform.RenameNoReplace(bkp, ini);
+        // When this fails too, the backup still holds them (the check below).
+        if (movedAside) (void)platform.RenameNoReplace(bkp, ini);
         if (platform.IsFolderPresent(ini))
             return discard("The settings could not be saved: '" + ini +
                            "' is a folder, not a file, so the settings file cannot take its place. Please rename or "

@@ -83,6 +83,21 @@ public:
     bool enabled = true;
     bool italic = false;
 
+    // Whether it and every frame it lies in are visible, and enabled: what
+    // shows on the screen, and what takes the user's input.
+    bool ShownThroughFrames() const {
+        for (const Control* p = this; p; p = p->parent)
+            if (!p->visible) return false;
+        return true;
+    }
+    bool EnabledThroughFrames() const {
+        for (const Control* p = this; p; p = p->parent)
+            if (!p->enabled) return false;
+        return true;
+    }
+    // Both: only a usable control takes the user's input.
+    bool Usable() const { return ShownThroughFrames() && EnabledThroughFrames(); }
+
 private:
     ControlKind kind_;
     std::string name_;
@@ -113,8 +128,14 @@ class Button : public Control {
 public:
     explicit Button(std::string name) : Control(ControlKind::Button, std::move(name)) {}
     std::function<void()> onClick;
+    // From code: runs the click operation whatever the button's state.
     void Click() {
         if (onClick) onClick();
+    }
+    // A user's click (the mouse, Enter, Escape or an access key): runs the
+    // click operation only while the button is usable.
+    void UserClick() {
+        if (Usable()) Click();
     }
 };
 

@@ -149,7 +149,7 @@ QWidget* FormView::Create(Control& c) {
         case ControlKind::Button: {
             auto& button = static_cast<Button&>(c);
             auto* push = new QPushButton(host_);
-            connect(push, &QPushButton::clicked, this, [this, &button] { hub_.Route([&] { button.Click(); }); });
+            connect(push, &QPushButton::clicked, this, [this, &button] { hub_.Route([&] { button.UserClick(); }); });
             ClickAtOnceOnAccessKey(push);
             w = push;
             break;
@@ -390,7 +390,7 @@ void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {
     for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform)) {
         const auto icon = row.ancestor ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
         auto* item = new QListWidgetItem(style->standardIcon(icon),
-                                         QString(row.level * 2, QLatin1Char(' ')) + ToQt(row.name), widget);
+                                         ToQt(view::IndentedName(row)), widget);
         item->setData(Qt::UserRole, ToQt(row.path));
         // A screen reader reads the folder's name and how deep it lies, not
         // the blanks that indent it.

@@ -72,10 +72,7 @@ void FormDialog::Run() {
 
 void FormDialog::reject() {
     // Escape: the cancel button's click, when the form has one.
-    if (form_.cancelButton) {
-        Button* cancel = form_.cancelButton;
-        if (cancel->visible && cancel->enabled) hub_.Route([&] { cancel->Click(); });
-    }
+    if (Button* cancel = form_.cancelButton) hub_.Route([&] { cancel->UserClick(); });
 }
 
 void FormDialog::closeEvent(QCloseEvent* event) {

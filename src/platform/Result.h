@@ -10,7 +10,7 @@ struct Failure {
     std::string description;
 };
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Failure f) : failed_(true), description_(std::move(f.description)) {}
@@ -24,7 +24,7 @@ private:
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : v_(std::move(value)) {}
     Result(Failure f) : v_(std::move(f)) {}

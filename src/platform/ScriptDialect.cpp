@@ -208,7 +208,10 @@ std::string ShDialect::RunEnd(const std::vector<StatusReport>& reports) const {
 std::string ShDialect::ReportStatus(const StatusReport& report) const { return "echo\n" + StatusLine(*this, report); }
 
 std::string ShDialect::OpenFileBefore(const OpenedFile& file) const {
-    return "if [ -f " + file.word + " ]; then\n  " + (file.desktopViewer ? "( nohup " : "");
+    // A late answer (signalled once the window has asked for Enter) starts on
+    // a line of its own.
+    return "if [ -f " + file.word + " ]; then\n  " +
+           (file.desktopViewer ? "( trap 'ombrix_late=1' USR1; nohup " : "");
 }
 
 std::string ShDialect::OpenFileAfter(const OpenedFile& file) const {
@@ -218,14 +221,15 @@ std::string ShDialect::OpenFileAfter(const OpenedFile& file) const {
         // Said from the background as soon as the opener ends; the window
         // waits a moment for it, so that a quick answer comes before the
         // request for Enter.
-        out += " </dev/null >/dev/null 2>&1; ombrix_" + file.report.name + "=$?; ";
+        out += " </dev/null >/dev/null 2>&1; ombrix_" + file.report.name + "=$?; [ -z \"$ombrix_late\" ] || echo; ";
         if (noProgramStatus_ >= 0)
             out += "if [ " + status + " = " + std::to_string(noProgramStatus_) + " ]; then printf '%s\\n' " +
                    QuotePath(file.noProgram) + "; el";
         out += "if [ " + status + " != 0 ]; then printf '%s finished with exit status %s.\\n' " +
                QuotePath(file.report.what) + " " + status + "; fi ) &\n";
         out += "  ombrix_wait=0; while kill -0 \"$!\" 2>/dev/null && [ \"$ombrix_wait\" -lt 20 ]; do sleep 0.1; "
-               "ombrix_wait=$((ombrix_wait + 1)); done\n";
+               "ombrix_wait=$((ombrix_wait + 1)); done\n"
+               "  ! kill -0 \"$!\" 2>/dev/null || kill -USR1 \"$!\" 2>/dev/null\n";
     } else {
         out += "\n  ombrix_" + file.report.name + "=$?\n  " + StatusLine(*this, file.report);
     }

@@ -41,10 +41,10 @@ bool Focusable(ControlKind k) {
     }
 }
 
-bool Usable(const Control& control) {
-    for (const Control* p = &control; p; p = p->parent)
-        if (!p->visible || !p->enabled) return false;
-    return true;
+bool Usable(const Control& control) { return control.Usable(); }
+
+std::string IndentedName(const FolderRow& row) {
+    return std::string(static_cast<std::size_t>(row.level * kFolderIndent), ' ') + row.name;
 }
 
 namespace {
@@ -138,6 +138,20 @@ std::vector<Control*> TabOrder(const Form& form) {
     for (Control* c : ReadingOrder(form))
         if (Focusable(c->kind())) out.push_back(c);
     return out;
+}
+
+Control* FocusAfterUnusable(const Form& form, const Control& from) {
+    for (Control* c : form.controls())
+        if (c->kind() == ControlKind::ListBox && Usable(*c) && !static_cast<const ListBox*>(c)->items.empty())
+            return c;
+    if (form.defaultButton && Usable(*form.defaultButton)) return form.defaultButton;
+    const auto order = TabOrder(form);
+    auto it = std::find(order.begin(), order.end(), &from);
+    for (std::size_t n = 0; it != order.end() && n < order.size(); ++n) {
+        if (++it == order.end()) it = order.begin();
+        if (*it != &from && Usable(**it)) return *it;
+    }
+    return nullptr;
 }
 
 std::string Trimmed(const std::string& text) {

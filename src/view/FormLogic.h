@@ -45,6 +45,13 @@ std::vector<Control*> ReadingOrder(const Form& form);
 // The controls that take the focus, in the order of the Tab key: reading order.
 std::vector<Control*> TabOrder(const Form& form);
 
+// Where the keyboard focus goes when the control that has it can no longer
+// be used (Delete greys itself out once the selection it acted on is gone):
+// the form's list when it holds items (what such buttons act on), else its
+// default button, else the next usable control in tab order; nullptr when
+// none can take it.
+Control* FocusAfterUnusable(const Form& form, const Control& from);
+
 // The name a screen reader gives a control: its own accessible name, else
 // its caption as drawn without the blanks around it; a box or list takes the
 // caption of the label that names it or, without one, of its frame.
@@ -76,6 +83,10 @@ struct FolderRow {
     std::string name, path;
     bool ancestor = false;  // on the way down to `path` (drawn as an open folder)
 };
+// A row's text as a folder tree lists it: its name, indented by
+// kFolderIndent blanks a level.
+inline constexpr int kFolderIndent = 3;
+std::string IndentedName(const FolderRow& row);
 std::vector<FolderRow> FolderRows(const std::string& path, char separator, bool drives, const Platform* platform,
                                   const CodePage& encoding = {});
 // How deep a row lies, as a screen reader says it: "level 1" for the root.

@@ -2,8 +2,10 @@
 // The routing of user input to the model: a view runs a model operation
 // through the hub, and once the outermost operation has finished every open
 // view refreshes itself from the model. Views never hold a rule of their own.
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ombrix {
@@ -46,18 +48,35 @@ public:
     // Notes the window of `form`; a null window forgets it.
     void SetWindow(const Form* form, Window window) {
         if (window)
-            windows_[form] = window;
+            windows_[form] = {window, ++made_};
         else
             windows_.erase(form);
     }
     // The window of `form`, or a null window.
     Window WindowOf(const Form* form) const {
         auto it = windows_.find(form);
-        return it == windows_.end() ? Window{} : it->second;
+        return it == windows_.end() ? Window{} : it->second.window;
+    }
+    // Every window noted but `except`, each once, the most recently noted
+    // first: the order in which closing the main window unloads the others.
+    std::vector<Window> OthersNewestFirst(const Window& except) const {
+        std::vector<std::pair<unsigned long, Window>> all;
+        for (const auto& [form, noted] : windows_)
+            if (noted.window != except) all.emplace_back(noted.made, noted.window);
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<Window> out;
+        for (const auto& [made, window] : all)
+            if (std::find(out.begin(), out.end(), window) == out.end()) out.push_back(window);
+        return out;
     }
 
 private:
-    std::map<const Form*, Window> windows_;
+    struct Noted {
+        Window window;
+        unsigned long made = 0;
+    };
+    std::map<const Form*, Noted> windows_;
+    unsigned long made_ = 0;
 };
 
 }  // namespace ombrix::view

@@ -330,6 +330,10 @@ void ConsoleWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     KillTimer(hwnd_, kClockTimer);
+    // Other windows of the program that are still open go first, the most
+    // recent first; each closes as its close box would close it.
+    for (HWND other : hub_.OthersNewestFirst(hwnd_))
+        if (IsWindow(other) && IsWindowVisible(other)) SendMessageA(other, WM_CLOSE, 0, 0);
     const bool minimised = IsIconic(hwnd_) != FALSE;
     const Rect geometry = GeometryTwips();
     hub_.Route([&] { model_.Form_Unload(store_, minimised, geometry); });

@@ -290,13 +290,8 @@ void FormView::Create(Item& item, int id, const Control* before) {
     }
     if (!continuesGroup) style |= WS_GROUP;
     // Shown and enabled as the model has it from the start.
-    bool visible = true, enabled = true;
-    for (const Control* p = &c; p; p = p->parent) {
-        visible = visible && p->visible;
-        enabled = enabled && p->enabled;
-    }
-    if (visible) style |= WS_VISIBLE;
-    if (!enabled) style |= WS_DISABLED;
+    if (c.ShownThroughFrames()) style |= WS_VISIBLE;
+    if (!c.EnabledThroughFrames()) style |= WS_DISABLED;
 
     const POINT at = OriginOf(&c);
     const view::Twips& t = hub_.twips;
@@ -348,13 +343,10 @@ void FormView::Refresh() {
 void FormView::DrawShown() {
     // A control shows when it and every frame it lies in show.
     const std::set<const Control*> stops = view::OptionTabStops(form_);
+    const Control* lostFocus = nullptr;
     for (Item& item : items_) {
         const Control& c = *item.control;
-        bool visible = true, enabled = true;
-        for (const Control* p = &c; p; p = p->parent) {
-            visible = visible && p->visible;
-            enabled = enabled && p->enabled;
-        }
+        const bool visible = c.ShownThroughFrames(), enabled = c.EnabledThroughFrames();
         const bool shown = (GetWindowLongA(item.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
         if (shown != visible) {
             // A control that goes out of sight hands the focus on to the next one.
@@ -368,8 +360,23 @@ void FormView::DrawShown() {
                 --hub_.quiet;
             }
         }
-        if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
+        if ((IsWindowEnabled(item.hwnd) != FALSE) != enabled) {
+            // A disabled window keeps the focus but takes no key: Enter and
+            // Tab would do nothing until a click.
+            if (!enabled && GetFocus() == item.hwnd) lostFocus = &c;
+            EnableWindow(item.hwnd, enabled ? TRUE : FALSE);
+        }
         if (c.kind() == ControlKind::OptionButton) SetStyleBit(item.hwnd, WS_TABSTOP, stops.count(&c) != 0);
+    }
+    // Once every control is drawn, the focus goes where it can be used.
+    if (lostFocus) {
+        if (const Control* target = view::FocusAfterUnusable(form_, *lostFocus))
+            for (const Item& item : items_)
+                if (item.control == target) {
+                    ++hub_.quiet;
+                    SetFocus(item.hwnd);
+                    --hub_.quiet;
+                }
     }
 }
 
@@ -462,7 +469,7 @@ void FormView::FillFolderTree(FolderTree& tree, HWND list) {
         }
         int current = -1;
         for (const auto& row : view::FolderRows(tree.path, sep, drives, hub_.platform, encoding)) {
-            const std::string text = std::string(static_cast<std::size_t>(row.level) * 3, ' ') + row.name;
+            const std::string text = view::IndentedName(row);
             SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
             paths.push_back(row.path);
             if (row.ancestor) ++current;
@@ -482,7 +489,7 @@ bool FormView::OnCommand(int id, int code) {
         case ControlKind::Button:
             if (code == BN_CLICKED) {
                 auto* button = static_cast<Button*>(c);
-                if (view::Usable(*button)) hub_.Route([&] { button->Click(); });
+                hub_.Route([&] { button->UserClick(); });
             }
             return true;
         case ControlKind::CheckBox:

@@ -76,7 +76,7 @@ LRESULT DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (id == IDCANCEL) {
                 // Escape: the cancel button's click, when the form has one.
                 Button* cancel = form_.cancelButton;
-                if (cancel && view::Usable(*cancel)) hub_.Route([&] { cancel->Click(); });
+                if (cancel) hub_.Route([&] { cancel->UserClick(); });
                 return 0;
             }
             if (id == IDOK) return 0;  // Enter with no default button to click

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
 work=$(mktemp -d)
-trap 'x_cleanup; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -27,7 +27,7 @@ for f in castle.omb words.omb rooms.i castle.ocd notes.txt; do echo "text" >"$ga
 x_start
 "$work/program/ombrix" &
 pid=$!
-x_pids+=("$pid")
+x_track "$pid"
 console=$(x_console_of "$pid")
 eval "$(xdotool getwindowgeometry --shell "$console")"
 cx=$X cy=$Y cw=$WIDTH ch=$HEIGHT
@@ -63,7 +63,7 @@ done
 results="$work/results"
 : >"$results"
 DRAG_SOURCE_X=800 DRAG_SOURCE_Y=40 "$source_program" "$results" "${list[@]}" &
-x_pids+=($!)
+x_track $!
 src=$(x_window_of "$!")
 eval "$(xdotool getwindowgeometry --shell "$src")"
 sx=$((X + WIDTH / 2)) sy=$((Y + HEIGHT / 2))

@@ -1,9 +1,17 @@
 # Shell helpers of the desktop tests, to be sourced: a virtual X server of
 # our own, the program's windows found and driven with xdotool, and the
-# settings file it saves. Every process started here is ended by
-# x_cleanup (call it from an EXIT trap).
+# settings file it saves. Every process started here (and each one given to
+# x_track) is ended on every way out of the script (scripts/cleanup.sh), or
+# earlier by x_cleanup.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/cleanup.sh"
 
 x_pids=()
+
+# A process the test started, ended with the X server.
+x_track() {
+  x_pids+=("$1")
+  cleanup_pid "$1"
+}
 
 # Starts Xvfb on a free display and exports DISPLAY.
 x_start() {
@@ -11,7 +19,7 @@ x_start() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  x_pids+=($!)
+  x_track $!
   local display
   read -r -t 20 display <"$fifo" || { rm -f "$fifo"; echo "Xvfb did not start" >&2; return 1; }
   rm -f "$fifo"

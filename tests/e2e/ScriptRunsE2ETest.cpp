@@ -190,6 +190,15 @@ TEST_F(ScriptRuns, TheEndOfEachRunSaysHowItsProgramsFinished) {
     EXPECT_TRUE(fs::exists(games / "viewer-started"));
     EXPECT_FALSE(fs::exists(games / "viewer-closed"));
     EXPECT_TRUE(WaitFor([&] { return fs::exists(games / "viewer-closed"); })) << "the viewer was ended with the window";
+
+    // One that fails after the window asked for Enter: its line comes on a
+    // line of its own.
+    fs::remove(terminalLog);
+    MakeProgram(bin / "xdg-open", "sleep 3; exit 4\n");
+    compile.btnCompile.Click();
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(terminalLog).find("status 4.") != std::string::npos; }));
+    EXPECT_EQ(ReadAll(terminalLog), "\nThe compiler finished with exit status 0.\nPress Enter to close this window.\n"
+                                    "The viewer finished with exit status 4.\n");
     MakeProgram(bin / "xdg-open", "exec " + kTools + "/standin-viewer \"$@\"\n");
 
     // A player that ends well: its status alone, then the wait.

@@ -155,6 +155,19 @@ TEST_F(SecondStart, AHungRunningProgramLeavesItToRunOnItsOwn) {
     EXPECT_EQ(Shown(2), Games("castle.ocd"));
 }
 
+TEST_F(SecondStart, ACopyInAnotherProgramFolderIsAnotherProgram) {
+    // Its own settings folder: it runs on its own (no settings there, so it
+    // would show its message and its window) and hands nothing over.
+    QTemporaryDir other;
+    ASSERT_TRUE(CopyProgramInto(other.path().toStdString()));
+    const auto before = AllShown();
+    EXPECT_EQ(StartProgram(other.path().toStdString(), {QString::fromStdString(Games("castle.ocd"))}, Games(), 3000),
+              Outcome{-1});
+    Pump();
+    EXPECT_EQ(AllShown(), before);
+    EXPECT_TRUE(catcher->texts.empty());
+}
+
 // The windows of the programs started from the copy (X class "ombrix"), as
 // the X server knows them.
 int ProgramWindows() {

@@ -114,9 +114,18 @@ def main():
 def read_program(pid):
     app = wait_for("program", lambda: application(pid))
     app.set_cache_mask(pyatspi.Atspi.Cache.NONE)
-    splash = wait_for("splash window", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "OK"))
-    press(splash)
-    console = wait_for("console window", lambda: find(app, pyatspi.ROLE_FRAME, TITLE))
+    # The splash window, and the message that a first start has no settings
+    # file: each is closed with its OK button.
+    def console_or_ok():
+        console = find(app, pyatspi.ROLE_FRAME, TITLE)
+        if console is not None and console.getState().contains(pyatspi.STATE_SHOWING):
+            return console
+        ok = find(app, pyatspi.ROLE_PUSH_BUTTON, "OK")
+        if ok is not None:
+            press(ok)
+            time.sleep(0.5)
+        return None
+    console = wait_for("console window", console_or_ok)
     tabs = wait_for("tab list", lambda: find(console, pyatspi.ROLE_PAGE_TAB_LIST))
     names = [t.name for t in (tabs.getChildAtIndex(i) for i in range(tabs.childCount))
              if t is not None and t.getRole() == pyatspi.ROLE_PAGE_TAB]

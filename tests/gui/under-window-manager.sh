@@ -9,18 +9,19 @@ for tool in Xvfb openbox; do
     exit 1
   fi
 done
+. "$(dirname "$0")/../../scripts/cleanup.sh"
 work=$(mktemp -d)
-trap 'kill "$wm" "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+cleanup_run 'rm -rf "$work"'
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
+cleanup_pid $!
 read -r number <"$work/display"
 export DISPLAY=":$number"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 openbox >/dev/null 2>&1 &
-wm=$!
+cleanup_pid $!
 # The window manager is up once it has claimed the screen (a busy machine can
 # take seconds to start it).
 i=0

@@ -39,11 +39,13 @@ inline std::string ShOpen(const std::string& word, const std::string& command, b
     const std::string failed = "printf '%s finished with exit status %s.\\n' '" + what + "' " + status;
     std::string out = "if [ -f " + word + " ]; then\n  ";
     if (desktop) {
-        out += "( nohup " + command + " </dev/null >/dev/null 2>&1; ombrix_" + name + "=$?; if [ " + status +
+        out += "( trap 'ombrix_late=1' USR1; nohup " + command + " </dev/null >/dev/null 2>&1; ombrix_" + name +
+               "=$?; [ -z \"$ombrix_late\" ] || echo; if [ " + status +
                " = 3 ]; then printf '%s\\n' " + ShDialect{}.QuotePath(noProgram) + "; elif [ " + status + " != 0 ]; then " + failed +
                "; fi ) &\n"
                "  ombrix_wait=0; while kill -0 \"$!\" 2>/dev/null && [ \"$ombrix_wait\" -lt 20 ]; do sleep 0.1; "
-               "ombrix_wait=$((ombrix_wait + 1)); done\n";
+               "ombrix_wait=$((ombrix_wait + 1)); done\n"
+               "  ! kill -0 \"$!\" 2>/dev/null || kill -USR1 \"$!\" 2>/dev/null\n";
     } else {
         out += command + "\n  ombrix_" + name + "=$?\n  [ " + status + " = 0 ] || " + failed + "\n";
     }

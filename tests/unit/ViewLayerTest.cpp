@@ -248,6 +248,30 @@ TEST(ViewFocus, TabOrderIsReadingOrder) {
               (V{"chkHide", "txtSource", "btnOK", "btnCancel", "chkLeft", "txtLog", "chkRight", "lstBelow"}));
 }
 
+// A control that greys itself out while it has the focus (Delete, once the
+// item it acted on is gone) hands the focus to the list while it holds
+// items, else to the default button, else to the next usable control.
+TEST(ViewFocus, TheFocusOfAControlThatCanNoLongerBeUsedGoesWhereKeysStillWork) {
+    PlacedForm f;
+    f.chkLeft.enabled = false;
+    auto after = [&] {
+        const Control* c = FocusAfterUnusable(f, f.chkLeft);
+        return c ? c->name() : std::string("nowhere");
+    };
+    f.lstBelow.items = {"a"};
+    EXPECT_EQ(after(), "lstBelow");
+    f.lstBelow.items.clear();
+    EXPECT_EQ(after(), "btnOK");
+    f.btnOK.enabled = false;
+    EXPECT_EQ(after(), "txtLog");
+    f.below.visible = false;  // a list out of sight takes nothing
+    f.lstBelow.items = {"a"};
+    f.right.enabled = false;
+    EXPECT_EQ(after(), "btnCancel");
+    for (Control* c : f.controls()) c->enabled = false;
+    EXPECT_EQ(after(), "nowhere");
+}
+
 TEST(ViewNames, NamesComeFromCaptionsLabelsFramesOrTheControlsOwn) {
     PlacedForm f;
     f.chkHide.caption = "  H&ide  ";

@@ -82,6 +82,21 @@ TEST(ViewStart, TheConsoleIsMadeThenLoadedThenShownAndOnlyThenGivenTheCommandLin
     EXPECT_EQ(s.start.console(), nullptr);
 }
 
+TEST(ViewWindows, TheOtherWindowsComeNewestFirstEachOnceAndAForgottenOneNoMore) {
+    frmSplash splash;
+    Form a("a"), b("b"), c("c"), panel("panel");
+    WindowMap<int> windows;
+    windows.SetWindow(&a, 1);  // the main window
+    windows.SetWindow(&panel, 1);
+    windows.SetWindow(&b, 2);
+    windows.SetWindow(&c, 3);
+    windows.SetWindow(&splash, 4);
+    windows.SetWindow(&splash, 0);  // closed
+    EXPECT_EQ(windows.OthersNewestFirst(1), (std::vector<int>{3, 2}));
+    EXPECT_EQ(windows.WindowOf(&panel), 1);
+    EXPECT_EQ(windows.WindowOf(&splash), 0);
+}
+
 #ifndef _WIN32
 TEST(ViewStart, TheBenchmarkSwitchTakesOneOrPostAndNothingElse) {
     struct Case {

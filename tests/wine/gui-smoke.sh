@@ -9,16 +9,12 @@ set -euo pipefail
 build=$(cd "${1:?usage: gui-smoke.sh BUILD_DIR}" && pwd)
 [ -f "$build/ombrix.exe" ] || { echo "no $build/ombrix.exe" >&2; exit 1; }
 
+. "$(dirname "$0")/../../scripts/cleanup.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-gui-smoke.XXXXXX")
+cleanup_run 'rm -rf "$work"'
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+cleanup_wine "$WINEPREFIX"
+app_pid=""
 fail() { echo "gui-smoke: $*" >&2; [ -n "${DISPLAY:-}" ] && import -window root "$work/failed.png" 2>/dev/null && cp "$work/failed.png" "${TMPDIR:-/tmp}/ombrix-gui-smoke-failed.png" && echo "screenshot: ${TMPDIR:-/tmp}/ombrix-gui-smoke-failed.png" >&2; exit 1; }
 
 # The prefix, with the fonts the forms are designed for.
@@ -30,7 +26,7 @@ printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
 # A display of our own (the number is whichever is free).
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+cleanup_pid $!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -41,6 +37,7 @@ cp "$build/ombrix.exe" "$work/app/"
 cp "$build"/*.htm "$work/app/" 2>/dev/null || true
 (cd "$work/app" && exec wine ombrix.exe </dev/null >"$work/out.log" 2>&1) &
 app_pid=$!
+cleanup_pid "$app_pid"
 
 title="^The Ombril Design Environment\$"
 # Visible windows of the program with this name and at least this width.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/HandOver.h"
+#include "platform/HandOverChannel.h"
 
 namespace ombrix {
 

@@ -317,7 +317,10 @@ std::string PosixPlatform::RunInTerminal(const Terminal& terminal, const std::st
     {
         std::ifstream in(errors, std::ios::binary);
         for (std::string line; std::getline(in, line);)
-            if (line.find_first_not_of(" \t\r") != std::string::npos) lastLine = line;
+            if (const auto text = line.find_first_not_of(" \t\r"); text != std::string::npos) {
+                lastLine = line.substr(text);
+                lastLine.erase(lastLine.find_last_not_of(" \t\r") + 1);
+            }
     }
     ::unlink(errors.c_str());
     ::unlink(marker.c_str());

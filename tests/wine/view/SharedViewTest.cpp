@@ -1,0 +1,148 @@
+// The cases both programs' views share (tests/support/SharedViewCases.h),
+// run over the Windows program's windows, and the order in which closing
+// the console window unloads the program's other windows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "MemoryStore.h"
+#include "RecordingUi.h"
+#include "SharedViewCases.h"
+#include "console/Console.h"
+#include "win32gui/ConsoleWindow.h"
+#include "win32gui/FormView.h"
+#include "win32gui/UserInterface.h"
+
+namespace ombrix::win32 {
+namespace {
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+struct Windows {
+    Windows() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
+        RegisterClasses(GetModuleHandleA(nullptr), nullptr, nullptr);
+        hub.twips = view::Twips{96, 96};
+        hub.fonts = &fonts;
+        hub.instance = GetModuleHandleA(nullptr);
+    }
+    Fonts fonts{96};
+    Hub hub;
+};
+
+class Win32SharedView : public test::SharedViewDriver {
+public:
+    void Open(test::SharedForm& form) override {
+        form_ = &form;
+        dialog = std::make_unique<DialogWindow>(form, w.hub, nullptr);
+        ShowWindow(dialog->hwnd(), SW_SHOW);
+        Pump();
+    }
+    void Refresh() override {
+        w.hub.RefreshAll();
+        Pump();
+    }
+    void PressEscape() override {
+        // What the dialog manager sends for Escape.
+        SendMessageA(dialog->hwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Pump();
+    }
+    void NotifyClick(Button& button) override {
+        FormView& view = dialog->view();
+        SendMessageA(dialog->hwnd(), WM_COMMAND, MAKEWPARAM(view.IdOf(&button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(view.HandleOf(&button)));
+        Pump();
+    }
+    std::vector<std::string> FolderRowTexts() override {
+        std::vector<std::string> out;
+        HWND list = dialog->view().HandleOf(&form_->Dir1);
+        const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)), '\0');
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            out.push_back(text);
+        }
+        return out;
+    }
+    std::string DeepFolder() const override { return "C:\\home\\author"; }
+    std::string RootRow() const override { return "C:\\"; }
+
+    Windows w;
+    test::SharedForm* form_ = nullptr;
+    std::unique_ptr<DialogWindow> dialog;
+};
+
+TEST(Win32SharedView, EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames) {
+    Win32SharedView view;
+    test::EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames(view);
+}
+
+TEST(Win32SharedView, AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable) {
+    Win32SharedView view;
+    test::AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable(view);
+}
+
+TEST(Win32SharedView, TheFolderTreesRowsAreIndentedThreeBlanksALevel) {
+    Win32SharedView view;
+    test::TheFolderTreesRowsAreIndentedThreeBlanksALevel(view);
+}
+
+// A window of the program whose close box notes that it ran, and whether
+// the console had stored its geometry by then.
+class NotedForm : public Form {
+public:
+    NotedForm(std::string name, std::vector<std::string>& steps, const test::MemoryStore& store)
+        : Form(name), steps_(steps), store_(store) {
+        caption = name;
+        clientRect = {0, 0, 2400, 1200};
+    }
+    void CloseBox() override {
+        steps_.push_back(name() + (store_.values.empty() ? " closed" : " closed after the console's unload"));
+        Close();
+    }
+
+private:
+    std::vector<std::string>& steps_;
+    const test::MemoryStore& store_;
+};
+
+TEST(Win32Shutdown, ClosingTheConsoleUnloadsTheOtherShownWindowsNewestFirstBeforeItsOwnUnload) {
+    Windows w;
+    test::FakePlatform platform;
+    platform.programFolder = "C:\\ombrix";
+    test::RecordingUi ui;
+    App app{platform, ui};
+    test::MemoryStore store;
+    std::vector<std::string> steps;
+    frmConsole console(app);
+    ConsoleWindow window(console, w.hub, store);
+    console.Form_Load(store);
+    w.hub.RefreshAll();
+    window.Show();
+    NotedForm older("older", steps, store), newer("newer", steps, store), hidden("hidden", steps, store);
+    DialogWindow first(older, w.hub, window.hwnd());
+    DialogWindow second(newer, w.hub, window.hwnd());
+    DialogWindow third(hidden, w.hub, window.hwnd());  // made, never shown
+    ShowWindow(first.hwnd(), SW_SHOWNA);
+    ShowWindow(second.hwnd(), SW_SHOWNA);
+    Pump();
+
+    SendMessageA(window.hwnd(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(steps, (std::vector<std::string>{"newer closed", "older closed"}));
+    EXPECT_FALSE(store.values.empty());  // the console's own unload came after them
+    EXPECT_FALSE(IsWindow(window.hwnd()));
+}
+
+}  // namespace
+}  // namespace ombrix::win32
