@@ -113,19 +113,26 @@ struct FileRead {
     std::string bytes;        // Read
 };
 
+// Another program's save may move the file aside and put its new one in
+// place between the look-up and the read: a file that is gone is absent,
+// and one that is back under its name is read again (a few times, so that
+// a file that truly cannot be read still says why at once).
+constexpr int kReadTries = 5;
+
 FileRead ReadSettingsFile(Platform& platform, const std::string& path) {
-    auto present = platform.IsFilePresent(path);
-    if (!present) return {FileRead::Failed, present.description(), {}};
-    if (!present.value()) return {};
-    auto bytes = platform.ReadFileUpTo(path, kSettingsSizeLimit);
-    if (!bytes) {
-        // Gone since it was looked up: another program's save moved it.
-        auto still = platform.IsFilePresent(path);
-        if (still && !still.value()) return {};
-        return {FileRead::Failed, bytes.description(), {}};
+    std::string failure;
+    for (int attempt = 0; attempt < kReadTries; ++attempt) {
+        auto present = platform.IsFilePresent(path);
+        if (!present) return {FileRead::Failed, present.description(), {}};
+        if (!present.value()) return {};
+        auto bytes = platform.ReadFileUpTo(path, kSettingsSizeLimit);
+        if (bytes) {
+            if (bytes.value().size() > kSettingsSizeLimit) return {FileRead::TooLarge, {}, {}};
+            return {FileRead::Read, {}, std::move(bytes.value())};
+        }
+        failure = bytes.description();
     }
-    if (bytes.value().size() > kSettingsSizeLimit) return {FileRead::TooLarge, {}, {}};
-    return {FileRead::Read, {}, std::move(bytes.value())};
+    return {FileRead::Failed, failure, {}};
 }
 
 constexpr const char* kNotSavedNote =
