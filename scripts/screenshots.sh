@@ -19,8 +19,18 @@ work=$(mktemp -d)
 cleanup_run 'rm -rf "$work"'
 cp build/ombrix "$work/"
 for page in help/*; do [ -e "$page" ] && cp "$page" "$work/"; done
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The pictures show the names a user has: a home folder under /home, made
+# for these pictures and removed afterwards (a temporary folder elsewhere
+# where /home cannot take one).
+HOME="/home/author"
+if [ -e "$HOME" ] || ! mkdir "$HOME" 2>/dev/null; then
+  HOME="$work/home"
+  mkdir -p "$HOME"
+else
+  cleanup_run 'rm -rf /home/author'
+fi
+export HOME XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # The fonts of a fresh install, and no others.
 mkdir -p "$work/fonts" "$work/fontcache"
