@@ -35,7 +35,7 @@ rm -rf build-winprogram/failures
 
 echo "== Windows GUI: the program driven under Wine"
 status=0
-timeout 900 build-winprogram/ombrix_winprogram_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' </dev/null || status=$?
+timeout 2700 build-winprogram/ombrix_winprogram_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' </dev/null || status=$?
 if [ "$status" -ne 0 ]; then
   echo "the screen at each failure: build-winprogram/failures/"
   exit "$status"

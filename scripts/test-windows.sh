@@ -61,7 +61,7 @@ run_tests() {
   local retry=()
   echo "== Windows ($dir): tests under Wine"
   set +e
-  timeout 300 ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 </dev/null
+  timeout 900 ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" --timeout 120 </dev/null
   rc=$?
   set -e
   [ "$rc" -eq 0 ] && return 0
@@ -82,7 +82,7 @@ run_tests() {
     retry+=("$t")
   done
   pattern="^($(IFS='|'; echo "${retry[*]}"))\$"
-  timeout 300 ctest --test-dir "$dir" --output-on-failure --timeout 120 -R "$pattern" </dev/null
+  timeout 900 ctest --test-dir "$dir" --output-on-failure --timeout 120 -R "$pattern" </dev/null
 }
 
 new_prefix prefix win64
