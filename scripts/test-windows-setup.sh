@@ -46,7 +46,7 @@ mkdir -p "$work/build" "$work/tmp" "$work/home"
 cp build-win/ombrix.exe "$work/build/"
 cp -r build-win/tools "$work/build/tools"
 cp "$setup" "$work/setup.exe"
-cp build-winprogram/ombrix_winprogram_tests scripts/wine-gui.sh "$work/"
+cp build-winprogram/ombrix_winprogram_tests scripts/wine-gui.sh scripts/cleanup.sh "$work/"
 
 runas=()
 runas_user=""
