@@ -9,6 +9,13 @@
 
 namespace ombrix::test {
 
+// `s` written `n` times over: names of a given length made of one character.
+inline std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 inline CodePage Cp932() { return CodePage::DoubleByte(932, {{0x81, 0x9F}, {0xE0, 0xFC}}); }
 inline CodePage Cp936() { return CodePage::DoubleByte(936, {{0x81, 0xFE}}); }
 inline CodePage Cp949() { return CodePage::DoubleByte(949, {{0x81, 0xFE}}); }

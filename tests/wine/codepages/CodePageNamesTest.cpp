@@ -17,12 +17,6 @@ using namespace ombrix::test;
 
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 struct CodePageNames {
     unsigned number;
     CodePage table;  // our own table of its lead bytes
