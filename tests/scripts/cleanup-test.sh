@@ -36,12 +36,17 @@ cleanup_wine "\$WINEPREFIX"
 echo \$! >>"\$WORK/pids"
 # The prefix goes before the end, as a test's own clean-up might remove it.
 rm -rf "\$WINEPREFIX"
-echo ready >"\$WORK/ready"
 case "\$HOW" in
-  success) exit 0 ;;
-  failure) exit 3 ;;
-  *) sleep 300 & cleanup_pid \$!; wait \$! ;;
+  success) echo ready >"\$WORK/ready"; exit 0 ;;
+  failure) echo ready >"\$WORK/ready"; exit 3 ;;
 esac
+# Told to stop while it waits: ready only once what it waits for is noted
+# (a signal before that would end the script before it knew of the process).
+"$work/bin/Xvfb" 300 &
+cleanup_pid \$!
+echo \$! >>"\$WORK/pids"
+echo ready >"\$WORK/ready"
+wait \$!
 SCRIPT
 
 for shell in sh bash; do
@@ -50,7 +55,9 @@ for shell in sh bash; do
     mkdir "$run"
     # Started in the background, the script would ignore INT (as no script
     # started from a terminal does) unless it is given back.
-    WORK=$run HOW=$how PATH="$work/bin:$PATH" env --default-signal=INT $shell "$work/script.sh" &
+    # Its output goes to a file: a process it left must fail the checks
+    # below, not hold this test's output open until the test times out.
+    WORK=$run HOW=$how PATH="$work/bin:$PATH" env --default-signal=INT $shell "$work/script.sh" >"$run/out" 2>&1 &
     script=$!
     i=0
     while [ ! -e "$run/ready" ] && [ "$i" -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
@@ -81,7 +88,7 @@ cleanup_pid \$!
 echo \$! >"$work/left"
 trap - EXIT
 SCRIPT
-OMBRIX_TEST_LEDGER=$ledger sh "$work/leaves.sh"
+OMBRIX_TEST_LEDGER=$ledger sh "$work/leaves.sh" >/dev/null 2>&1
 left=$(cat "$work/left")
 alive "$left" || fail "the leaving script's process did not run"
 out=$(sh -c ". '$repo/scripts/cleanup.sh'; trap - EXIT; cleanup_check_ledger '$ledger'" 2>&1)
