@@ -142,6 +142,48 @@ TEST_F(WinGuiIncludeTest, AddEditMoveAndDeleteFoldersThenClose) {
     EXPECT_EQ(s.Items(boxes.front().hwnd), (std::vector<std::string>{a, b}));
 }
 
+// Delete greys out every item button, the focused Delete among them: the
+// focus goes on to the list while it holds folders, then to Close, so that
+// the keyboard still works and Enter closes the dialog.
+TEST_F(WinGuiIncludeTest, AfterDeleteTheKeysStillWorkAndEnterCloses) {
+    MakeGameFiles();
+    Settings settings = s.StandardSettings(2);
+    const std::string a = Folder("inc a"), b = Folder("inc 100% b");
+    settings.IncludeFolders[0] = a;
+    settings.IncludeFolders[1] = b;
+    Open(settings);
+    const std::uint64_t list = OpenList();
+    ASSERT_NE(list, 0u);
+    const auto boxes = s.OfClass(list, "ListBox");
+    ASSERT_FALSE(boxes.empty());
+    const Control box = boxes.front();
+    // A click on the first item selects it.
+    s.ClickAt(box.left + 20, box.top + 8);
+    int selected = -1;
+    ASSERT_TRUE(Eventually([&] { return ListItems(list, &selected).size() == 2 && selected == 0; }));
+    // Delete clicked: it has the focus as it goes grey.
+    s.Click(s.Find(list, "De&lete"));
+    ASSERT_TRUE(Eventually([&] { return ListItems(list) == std::vector<std::string>{b}; }));
+    EXPECT_FALSE(Enabled(list, "De&lete"));
+    EXPECT_TRUE(Eventually([&] { return s.Focus(list).hwnd == box.hwnd; }))
+        << "the focus is on \"" << s.Focus(list).text << "\", not on the list";
+    // The list takes keys: Home selects the folder left, and Delete can be used again.
+    s.Keys(list, {"Home"});
+    EXPECT_TRUE(Eventually([&] { return ListItems(list, &selected).size() == 1 && selected == 0; }));
+    ASSERT_TRUE(Eventually([&] { return Enabled(list, "De&lete"); }));
+    s.Click(s.Find(list, "De&lete"));
+    ASSERT_TRUE(Eventually([&] { return ListItems(list).empty(); }));
+    const Control close = s.Find(list, "&Close");
+    EXPECT_TRUE(Eventually([&] { return s.Focus(list).hwnd == close.hwnd; }))
+        << "the focus is on \"" << s.Focus(list).text << "\", not on Close";
+    s.Keys(list, {"Return"});
+    ASSERT_TRUE(s.WaitGone(list)) << "Enter did not close the dialog";
+    // Close stored the empty list.
+    const auto shown = s.OfClass(console, "ListBox");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(s.Items(shown.front().hwnd).empty());
+}
+
 TEST_F(WinGuiIncludeTest, TwentyOneFoldersAreStoredAndShownAfterTheNextStart) {
     MakeGameFiles();
     Settings settings = s.StandardSettings(2);
