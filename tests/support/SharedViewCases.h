@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "console/Console.h"
 #include "forms/Controls.h"
+#include "view/ConsoleBars.h"
 #include "view/Twips.h"
 
 namespace ombrix::test {
@@ -215,6 +218,112 @@ inline void HostileStoredGeometryOpensOnTheScreenAndExitStoresSoundValues(Geomet
         d.Exit();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(d.Stored(kGeometryKeys[i]), stored[static_cast<std::size_t>(i)]) << kGeometryKeys[i];
+    }
+}
+
+// A menu as a toolkit's menu bar holds it: its title and its items' texts
+// ("-" for a separator), and which items can be chosen.
+struct DrawnMenu {
+    std::string caption;
+    std::vector<std::string> items;
+    std::vector<bool> enabled;
+    bool operator==(const DrawnMenu&) const = default;
+};
+inline void PrintTo(const DrawnMenu& m, std::ostream* os) {
+    *os << m.caption << " {";
+    for (std::size_t i = 0; i < m.items.size(); ++i)
+        *os << " \"" << m.items[i] << "\"" << (i < m.enabled.size() && !m.enabled[i] ? " (greyed)" : "");
+    *os << " }";
+}
+
+// What each view's suite supplies for the console window.
+class SharedConsoleDriver {
+public:
+    virtual ~SharedConsoleDriver() = default;
+    // A console on the fake machine, loaded, with its window made and shown.
+    virtual frmConsole& Open() = 0;
+    virtual void Refresh() = 0;
+    virtual std::vector<DrawnMenu> Menus() = 0;
+    // The item chosen from the window's menu, as the toolkit tells the view.
+    virtual void Choose(const std::string& item) = 0;
+    virtual std::vector<std::string> StatusTexts() = 0;
+    virtual std::vector<int> StatusWidths() = 0;
+    // A mouse click on the tab (from 0).
+    virtual void ClickTab(int index) = 0;
+};
+
+// The menus the view layer describes for the console, as a menu bar shows them.
+inline std::vector<DrawnMenu> DescribedMenus(frmConsole& console) {
+    std::vector<DrawnMenu> out;
+    const view::MenuBar bar(console.menus);
+    for (const view::MenuBar::Title& title : bar.titles()) {
+        DrawnMenu m{title.menu->caption, {}, {}};
+        for (const view::MenuBar::Entry& e : title.entries) {
+            m.items.push_back(e.separator() ? "-" : e.item->caption);
+            m.enabled.push_back(e.separator() || e.item->enabled);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+inline void TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes(SharedConsoleDriver& view) {
+    frmConsole& console = view.Open();
+    int abouts = 0, credits = 0;
+    console.FindMenuItem("mnuHelpAbout").onClick = [&] { ++abouts; };
+    console.FindMenuItem("mnuHelpBeta").onClick = [&] { ++credits; };
+    console.FindMenuItem("mnuHelpBeta").enabled = false;
+    console.FindMenuItem("mnuHelpManPDF").enabled = true;
+    console.sbStatusBar[0].text = "Compiling ...";
+    view.Refresh();
+
+    const std::vector<DrawnMenu> menus = view.Menus();
+    EXPECT_EQ(menus, DescribedMenus(console));
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus[2].items[3], "Ombril &Tutorial (HTML)");
+    EXPECT_EQ(menus[2].items[2], "-");
+    EXPECT_FALSE(menus[2].enabled[11]);  // Credits
+    EXPECT_TRUE(menus[2].enabled[5]);    // the PDF manual
+
+    view.Choose("mnuHelpAbout");
+    EXPECT_EQ(abouts, 1);
+    view.Choose("mnuHelpBeta");  // greyed: the item does not run
+    EXPECT_EQ(credits, 0);
+
+    const std::vector<std::string> texts = view.StatusTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Compiling ...");
+    EXPECT_FALSE(texts[1].empty());  // the date
+    EXPECT_FALSE(texts[2].empty());  // the time
+    EXPECT_NE(texts[1], texts[2]);
+    // The first panel takes the width the others leave.
+    const std::vector<int> widths = view.StatusWidths();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_GT(widths[0], widths[1]);
+    EXPECT_GT(widths[0], widths[2]);
+}
+
+inline void AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(SharedConsoleDriver& view) {
+    frmConsole& console = view.Open();
+    int selections = 0;
+    console.tbsOptions.onClick = [&, original = console.tbsOptions.onClick] {
+        ++selections;
+        if (original) original();
+    };
+    struct Step {
+        int click, wantSelected, wantSelections;
+    } steps[] = {
+        {1, 2, 1},  // another tab: selected once, not again by the click itself
+        {1, 2, 2},  // the selected tab: selected again
+        {1, 2, 3},
+        {3, 4, 4},
+        {0, 1, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.click);
+        view.ClickTab(s.click);
+        EXPECT_EQ(console.tbsOptions.selected(), s.wantSelected);
+        EXPECT_EQ(selections, s.wantSelections);
     }
 }
 

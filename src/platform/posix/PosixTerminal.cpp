@@ -406,6 +406,12 @@ PosixPlatform::TerminalStart PosixPlatform::StartWatched(const std::vector<std::
             }
             if (!ended && ::waitpid(terminal, &status, WNOHANG) == terminal) {
                 ended = true;
+                // A short script can run to its end between the look for
+                // the mark and this one: it ran, whatever its status.
+                if (::access(markerPath, F_OK) == 0) {
+                    report(TerminalStart::Ran, 0);
+                    break;
+                }
                 if (WIFSIGNALED(status)) {
                     report(TerminalStart::Signalled, WTERMSIG(status));
                     break;

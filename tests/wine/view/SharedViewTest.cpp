@@ -99,6 +99,99 @@ TEST(Win32SharedView, TheFolderTreesRowsAreIndentedThreeBlanksALevel) {
     test::TheFolderTreesRowsAreIndentedThreeBlanksALevel(view);
 }
 
+class Win32SharedConsole : public test::SharedConsoleDriver {
+public:
+    Win32SharedConsole() { platform.programFolder = "C:\\ombrix"; }
+    frmConsole& Open() override {
+        window = std::make_unique<ConsoleWindow>(console, w.hub, store);
+        console.Form_Load(store);
+        w.hub.RefreshAll();
+        window->Show();
+        Pump();
+        return console;
+    }
+    void Refresh() override {
+        w.hub.RefreshAll();
+        Pump();
+    }
+    std::vector<test::DrawnMenu> Menus() override {
+        std::vector<test::DrawnMenu> out;
+        HMENU bar = GetMenu(window->hwnd());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            test::DrawnMenu m{Text(bar, i), {}, {}};
+            HMENU popup = GetSubMenu(bar, i);
+            for (int j = 0; j < GetMenuItemCount(popup); ++j) {
+                const UINT state = GetMenuState(popup, static_cast<UINT>(j), MF_BYPOSITION);
+                const bool separator = (state & MF_SEPARATOR) != 0;
+                m.items.push_back(separator ? "-" : Text(popup, j));
+                m.enabled.push_back(separator || (state & MF_GRAYED) == 0);
+            }
+            out.push_back(m);
+        }
+        return out;
+    }
+    void Choose(const std::string& item) override {
+        // What a chosen menu item sends its window.
+        SendMessageA(window->hwnd(), WM_COMMAND, MAKEWPARAM(window->MenuId(item), 0), 0);
+        Pump();
+    }
+    std::vector<std::string> StatusTexts() override {
+        std::vector<std::string> out;
+        for (int i = 0; i < 3; ++i) {
+            std::vector<char> buffer(LOWORD(SendMessageA(window->statusBar(), SB_GETTEXTLENGTHA, i, 0)) + 1u);
+            SendMessageA(window->statusBar(), SB_GETTEXTA, i, reinterpret_cast<LPARAM>(buffer.data()));
+            out.emplace_back(buffer.data());
+        }
+        return out;
+    }
+    std::vector<int> StatusWidths() override {
+        std::vector<int> out;
+        for (int i = 0; i < 3; ++i) {
+            RECT r{};
+            SendMessageA(window->statusBar(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&r));
+            out.push_back(r.right - r.left);
+        }
+        return out;
+    }
+    void ClickTab(int index) override {
+        // The button goes down and up over the tab, where the mouse is.
+        RECT r{};
+        SendMessageA(window->tabs(), TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        POINT screen = at;
+        ClientToScreen(window->tabs(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(window->tabs(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window->tabs(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    }
+
+    Windows w;
+    test::FakePlatform platform;
+    test::RecordingUi ui;
+    App app{platform, ui};
+    test::MemoryStore store;
+    frmConsole console{app};
+    std::unique_ptr<ConsoleWindow> window;
+
+private:
+    static std::string Text(HMENU menu, int position) {
+        char buffer[256] = "";
+        GetMenuStringA(menu, static_cast<UINT>(position), buffer, sizeof buffer, MF_BYPOSITION);
+        return buffer;
+    }
+};
+
+TEST(Win32SharedView, TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes) {
+    Win32SharedConsole view;
+    test::TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes(view);
+}
+
+TEST(Win32SharedView, AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce) {
+    Win32SharedConsole view;
+    test::AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(view);
+}
+
 // A window of the program whose close box notes that it ran, and whether
 // the console had stored its geometry by then.
 class NotedForm : public Form {
