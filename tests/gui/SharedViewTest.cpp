@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <memory>
@@ -72,6 +75,50 @@ TEST(SharedView, AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable) {
 TEST(SharedView, TheFolderTreesRowsAreIndentedThreeBlanksALevel) {
     QtSharedView view;
     test::TheFolderTreesRowsAreIndentedThreeBlanksALevel(view);
+}
+
+// The real program (its splash, console window and File > Exit) over a
+// geometry store file of the test's own.
+class QtGeometry : public ProgramFixture, public test::GeometryDriver {
+protected:
+    void ClearStore() override { QFile::remove(storeFile()); }
+    void Put(const std::string& key, const std::string& value) override {
+        QSettings store(storeFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Settings/") + QString::fromStdString(key), QString::fromStdString(value));
+    }
+    std::optional<std::string> Stored(const std::string& key) override {
+        QSettings store(storeFile(), QSettings::IniFormat);
+        const QVariant v = store.value(QStringLiteral("Settings/") + QString::fromStdString(key));
+        if (!v.isValid()) return std::nullopt;
+        return v.toString().toStdString();
+    }
+    void Open() override {
+        program.reset();
+        Launch(SampleSettings(folder()));
+        ASSERT_NE(program->splashWindow(), nullptr);
+        QTest::keyClick(program->splashWindow(), Qt::Key_X, Qt::NoModifier);
+        Pump();
+        ASSERT_NE(program->consoleWindow(), nullptr);
+    }
+    view::PixelRect Outer() override {
+        const QRect r = window().frameGeometry();
+        return {r.left(), r.top(), r.width(), r.height()};
+    }
+    view::PixelRect WorkArea() override {
+        const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+        return {r.left(), r.top(), r.width(), r.height()};
+    }
+    void Exit() override {
+        window().action("mnuFileExit")->trigger();
+        Pump();
+        EXPECT_TRUE(program->ended()) << "File > Exit left the program running";
+        program.reset();
+    }
+};
+
+TEST_F(QtGeometry, HostileStoredGeometryOpensOnTheScreenAndExitStoresSoundValues) {
+    test::HostileStoredGeometryOpensOnTheScreenAndExitStoresSoundValues(
+        *this, {std::begin(test::kHostileGeometry), std::end(test::kHostileGeometry)});
 }
 
 class QtSharedConsole : public test::SharedConsoleDriver {

@@ -4,6 +4,8 @@
 // (tests/gui/SharedViewTest.cpp, tests/wine/view/SharedViewTest.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "console/Console.h"
 #include "forms/Controls.h"
 #include "view/ConsoleBars.h"
+#include "view/Twips.h"
 
 namespace ombrix::test {
 
@@ -119,6 +122,103 @@ inline void TheFolderTreesRowsAreIndentedThreeBlanksALevel(SharedViewDriver& vie
     f.Dir1.path = view.DeepFolder();
     view.Open(f);
     EXPECT_EQ(view.FolderRowTexts(), (std::vector<std::string>{view.RootRow(), "   home", "      author"}));
+}
+
+// The console window's stored geometry, as each program keeps it (the
+// registry, a settings file of the toolkit's own), driven through the
+// program's own start and File > Exit.
+class GeometryDriver {
+public:
+    virtual ~GeometryDriver() = default;
+    virtual void ClearStore() = 0;
+    // A value put into the store by someone else (an editor, another program).
+    virtual void Put(const std::string& key, const std::string& value) = 0;
+    // The value the program left, as text; nullopt when there is none it
+    // could read back as text.
+    virtual std::optional<std::string> Stored(const std::string& key) = 0;
+    // Opens the console window as the program does after the splash.
+    virtual void Open() = 0;
+    // The window's outer rectangle, and the work area of the screen it opens on.
+    virtual view::PixelRect Outer() = 0;
+    virtual view::PixelRect WorkArea() = 0;
+    // File > Exit.
+    virtual void Exit() = 0;
+};
+
+struct GeometryCase {
+    const char* what;
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+};
+inline const char* const kGeometryKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+inline const GeometryCase kHostileGeometry[] = {
+    {"far off to the left and above", "-90000", "-90000", "8000", "8000"},
+    {"negative sizes", "1000", "1000", "-6500", "-1"},
+    {"a size of 0", "1000", "1000", "0", "0"},
+    {"2^31", "2147483648", "2147483648", "2147483648", "2147483648"},
+    {"-2^31", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+    {"2^31 - 1", "2147483647", "2147483647", "2147483647", "2147483647"},
+    {"the largest the reader takes", "-1000000000", "1000000000", "1000000000", "1000000000"},
+    {"huge sizes", "1000", "1000", "999999999", "999999999"},
+    {"wider and taller than the screen", "1000", "1000", "30000", "20000"},
+    {"text", "abc", "0x3E8", "", "12 34"},
+    {"fractions", "1515.6", "-0.4", "8010.5", "0.4"},
+    {"exponents and signs", "1e3", "+1000", "--5", "8000."},
+};
+
+// A decimal integer that the program's reader takes as it is.
+inline bool SoundNumber(const std::string& text) {
+    if (text.empty() || text.size() > 11) return false;
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    if (digits == text.size()) return false;
+    for (std::size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return std::llabs(std::atoll(text.c_str())) <= 1000000000LL;
+}
+
+// Whatever the store holds, the window opens inside the work area at a
+// usable size (at least the size of a first start), File > Exit stores
+// numbers the program reads as they are, and the next start from them opens
+// the same window and stores the same again.
+inline void HostileStoredGeometryOpensOnTheScreenAndExitStoresSoundValues(GeometryDriver& d,
+                                                                          const std::vector<GeometryCase>& cases) {
+    d.ClearStore();
+    d.Open();
+    const view::PixelRect first = d.Outer();
+    d.Exit();
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.ClearStore();
+        const char* values[] = {c.left, c.top, c.width, c.height};
+        for (int i = 0; i < 4; ++i) d.Put(kGeometryKeys[i], values[i]);
+        d.Open();
+        const view::PixelRect r = d.Outer(), area = d.WorkArea();
+        SCOPED_TRACE("opened at {" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+                     std::to_string(r.width) + ", " + std::to_string(r.height) + "}");
+        EXPECT_GE(r.left, area.left);
+        EXPECT_GE(r.top, area.top);
+        EXPECT_LE(r.right(), area.right());
+        EXPECT_LE(r.bottom(), area.bottom());
+        EXPECT_GE(r.width, first.width);
+        EXPECT_GE(r.height, first.height);
+        d.Exit();
+        std::vector<std::optional<std::string>> stored;
+        for (const char* key : kGeometryKeys) {
+            stored.push_back(d.Stored(key));
+            EXPECT_TRUE(stored.back() && SoundNumber(*stored.back())) << key << ": " << stored.back().value_or("(none)");
+        }
+        d.Open();
+        const view::PixelRect again = d.Outer();
+        EXPECT_NEAR(again.left, r.left, 1);
+        EXPECT_NEAR(again.top, r.top, 1);
+        EXPECT_NEAR(again.width, r.width, 1);
+        EXPECT_NEAR(again.height, r.height, 1);
+        d.Exit();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(d.Stored(kGeometryKeys[i]), stored[static_cast<std::size_t>(i)]) << kGeometryKeys[i];
+    }
 }
 
 // A menu as a toolkit's menu bar holds it: its title and its items' texts
