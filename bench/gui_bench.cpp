@@ -12,11 +12,17 @@
 // machine to start (which this benchmark's machine notes instead of
 // starting a terminal), interleaved.
 //
+// Last, Alt+C until the compiler runs, the script started for real in xterm,
+// against starting the same terminal with the same compiler and arguments
+// directly: a stand-in compiler says through a pipe that it has started.
+//
 //   ombrix_gui_bench [ROUNDS]     (on the display of QT_QPA_PLATFORM/DISPLAY)
 //
 // Prints "guikeystroke.ombrix.median_us", "guikeystroke.yardstick.median_us",
 // "guikeystroke.ratio.min|median|max", "accesskey.key.median_us",
-// "accesskey.click.median_us" and "accesskey.ratio.min|median|max".
+// "accesskey.click.median_us", "accesskey.ratio.min|median|max",
+// "accessstart.key.median_us", "accessstart.direct.median_us" and
+// "accessstart.ratio.min|median|max".
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +30,13 @@
 #include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +53,7 @@
 #include "gui/Program.h"
 #include "gui/QtGeometryStore.h"
 #include "platform/posix/PosixPlatform.h"
+#include "scripts/CommandScript.h"
 
 using namespace ombrix;
 
@@ -50,15 +64,16 @@ constexpr std::size_t kFolderLength = 4000;
 constexpr int kKeysPerRound = 10;
 
 // The real POSIX machine, except that a script handed to it to start is only
-// noted.
+// noted (unless it is told to start them).
 class NotingPlatform : public PosixPlatform {
 public:
     using PosixPlatform::PosixPlatform;
-    Status StartScript(const std::string&, WindowStyle, const std::string&) override {
+    Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override {
         ++started;
-        return {};
+        return start ? PosixPlatform::StartScript(bytes, style, title) : Status{};
     }
     int started = 0;
+    bool start = false;
 };
 
 void Pump() {
@@ -129,6 +144,14 @@ int main(int argc, char** argv) {
     ApplyDefaultSettings(s, false);
     s.CompilerPath = root.str() + "/ombril/ombril";
     root.Write("ombril/ombril", "");
+    std::filesystem::copy_file(OMBRIX_BENCH_STARTED_PROGRAM, s.CompilerPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    // The pipe through which the compiler says that it runs (open for
+    // writing here too, so that it never reads as closed).
+    const std::string startedPipe = root.str() + "/started";
+    ::mkfifo(startedPipe.c_str(), 0600);
+    const int started = ::open(startedPipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ::setenv("OMBRIX_BENCH_STARTED", startedPipe.c_str(), 1);
     s.CompileFile = root.str() + "/games/" + bench::NameOf(10, 'c') + ".omb";
     root.Write("games/" + bench::NameOf(10, 'c') + ".omb", "");
     std::vector<QString> folders;
@@ -144,7 +167,7 @@ int main(int argc, char** argv) {
 
     PosixPlatform::Options options;
     options.programFolder = root.str();
-    options.terminal = "none";
+    options.terminal = "xterm";
     options.runFolder = root.str();
     options.userFolder = root.str() + "/config";
     auto noting = std::make_unique<NotingPlatform>(options);
@@ -258,6 +281,72 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Alt+C until the compiler runs, against the same terminal started
+    // directly with the compiler and the same arguments.
+    auto untilRunning = [&](const std::function<void()>& act) {
+        char drain[64];
+        while (::read(started, drain, sizeof drain) > 0) {
+        }
+        const auto start = std::chrono::steady_clock::now();
+        act();
+        pollfd p{started, POLLIN, 0};
+        while (!blocked) {
+            if (::poll(&p, 1, 1) > 0) break;
+            QApplication::processEvents();
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) blocked = true;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::micro>(end - start).count();
+    };
+    std::vector<std::string> direct{"xterm", "-T", RunTitle("Compile", bench::NameOf(10, 'c')), "-e", s.CompilerPath};
+    for (int i = 0; i < kIncludes; ++i)
+        direct.insert(direct.end(), {"-Include", s.IncludeFolders[static_cast<std::size_t>(i)]});
+    direct.insert(direct.end(), {bench::NameOf(10, 'c'), "-List", "-Height", "0"});
+    pid_t directPid = -1;
+    auto byTerminal = [&] {
+        std::vector<char*> words;
+        for (std::string& word : direct) words.push_back(word.data());
+        words.push_back(nullptr);
+        if (::posix_spawnp(&directPid, "xterm", nullptr, nullptr, words.data(), environ) != 0) blocked = true;
+    };
+    // Each terminal closes before the next starts.
+    auto settle = [&] {
+        if (directPid > 0) ::waitpid(directPid, nullptr, 0);
+        directPid = -1;
+        for (int i = 0; i < 20; ++i) {
+            Pump();
+            ::usleep(5000);
+        }
+    };
+    machine.start = true;
+    untilRunning(byKey);
+    settle();
+    untilRunning(byTerminal);
+    settle();
+    std::vector<double> tRun, tDirect, runRatio;
+    const int startRounds = std::min(rounds, 20);
+    for (int i = 0; i < startRounds && !blocked; ++i) {
+        double k, d;
+        if (i % 2 == 0) {
+            k = untilRunning(byKey);
+            settle();
+            d = untilRunning(byTerminal);
+            settle();
+        } else {
+            d = untilRunning(byTerminal);
+            settle();
+            k = untilRunning(byKey);
+            settle();
+        }
+        tRun.push_back(k);
+        tDirect.push_back(d);
+        runRatio.push_back(k / d);
+    }
+    if (blocked) {
+        std::fprintf(stderr, "the compiler did not start, from Alt+C or from the terminal\n");
+        return 1;
+    }
+
     const auto [rmin, rmax] = std::minmax_element(ratio.begin(), ratio.end());
     std::printf("guikeystroke.script_bytes %zu\n", scriptSize);
     std::printf("guikeystroke.ombrix.median_us %.1f\n", Median(tProgram));
@@ -271,5 +360,11 @@ int main(int argc, char** argv) {
     std::printf("accesskey.ratio.min %.3f\n", *kmin);
     std::printf("accesskey.ratio.median %.3f\n", Median(keyRatio));
     std::printf("accesskey.ratio.max %.3f\n", *kmax);
+    const auto [smin, smax] = std::minmax_element(runRatio.begin(), runRatio.end());
+    std::printf("accessstart.key.median_us %.1f\n", Median(tRun));
+    std::printf("accessstart.direct.median_us %.1f\n", Median(tDirect));
+    std::printf("accessstart.ratio.min %.3f\n", *smin);
+    std::printf("accessstart.ratio.median %.3f\n", Median(runRatio));
+    std::printf("accessstart.ratio.max %.3f\n", *smax);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/), runs them and checks the
 # performance budget: the core's keystrokes at every size, a keystroke
-# through the real Qt window, the Linux program's start-up under a window
+# through the real Qt window, Alt+C until the compiler runs, the Linux program's start-up under a window
 # manager, and then the Windows program's under Wine (bench/wine-startup.sh;
 # OMBRIX_BENCH_NO_WINE=1 leaves it out). Exits non-zero when a figure is over
 # budget.
@@ -16,7 +16,7 @@ bash scripts/install-deps.sh build gui bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DOMBRIX_WERROR=ON >/dev/null
 cmake --build "$build" -j4 --target ombrix ombrix_bench ombrix_startup_bench ombrix_minimal_qt \
-  ombrix_gui_bench >/dev/null
+  ombrix_gui_bench ombrix_bench_started >/dev/null
 
 source scripts/cleanup.sh
 out="$(mktemp -d)"
@@ -57,7 +57,7 @@ echo "   (splash: exec to the splash's first paint; console: the key that dismis
 "$build/ombrix_startup_bench" "$build/ombrix" "$build/ombrix_minimal_qt" "$runs" "$display" | tee "$out/startup.txt"
 
 echo
-echo "== a keystroke through the real Qt window (21 include folders of 4,000 characters) against a line edit; Alt+C against a click =="
+echo "== a keystroke through the real Qt window (21 include folders of 4,000 characters) against a line edit; Alt+C against a click and against xterm starting the compiler directly =="
 QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR="$out" "$build/ombrix_gui_bench" 40 2>/dev/null | tee "$out/gui.txt"
 
 echo
@@ -86,6 +86,9 @@ check "Qt window keystroke / line edit (median of the rounds)" "$(gui guikeystro
 printf 'info  %-64s min %s / median %s / max %s\n' "Alt+C / mouse click to the compile script started, each pair" \
   "$(gui accesskey.ratio.min)" "$(gui accesskey.ratio.median)" "$(gui accesskey.ratio.max)"
 check "Alt+C / mouse click to the compile script started (median)" "$(gui accesskey.ratio.median)" 1.1 "x"
+printf 'info  %-64s min %s / median %s / max %s\n' "Alt+C / xterm started with the compiler directly, each pair" \
+  "$(gui accessstart.ratio.min)" "$(gui accessstart.ratio.median)" "$(gui accessstart.ratio.max)"
+check "Alt+C to the compiler running / xterm starting it directly (median)" "$(gui accessstart.ratio.median)" 1.25 "x"
 
 # Medians from the benchmark output, in microseconds.
 declare -A keystroke=()

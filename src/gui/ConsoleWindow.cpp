@@ -23,9 +23,26 @@
 #include <algorithm>
 
 #include "gui/Fonts.h"
+#include "view/ConsoleBars.h"
 #include "view/Layout.h"
 
 namespace ombrix::gui {
+
+namespace {
+
+// The date and time at one moment, as the user's locale writes them short.
+class QtClock : public view::Clock {
+public:
+    explicit QtClock(QDateTime now) : now_(std::move(now)) {}
+    std::string ShortDate() const override { return FromQt(locale_.toString(now_.date(), QLocale::ShortFormat)); }
+    std::string ShortTime() const override { return FromQt(locale_.toString(now_.time(), QLocale::ShortFormat)); }
+
+private:
+    QDateTime now_;
+    QLocale locale_;
+};
+
+}  // namespace
 
 std::vector<std::string> DraggedFiles(const QMimeData* data) {
     std::vector<std::string> out;
@@ -105,9 +122,8 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     connect(tabs_, &QTabWidget::currentChanged, this,
             [this](int index) { hub_.Route([&] { model_.tbsOptions.Select(index + 1); }); });
     connect(tabs_, &QTabWidget::tabBarClicked, this, [this](int index) {
-        // A click on the tab that is already selected selects it again;
-        // a click on another one comes through currentChanged.
-        if (index >= 0 && index == tabs_->currentIndex())
+        // The click comes before the change of selection it may make.
+        if (view::ClickSelectsAgain(model_.tbsOptions, index, false))
             hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
     });
 
@@ -145,18 +161,18 @@ ConsoleWindow::~ConsoleWindow() {
 }
 
 void ConsoleWindow::BuildMenus() {
-    for (Menu& menu : model_.menus) {
-        QMenu* qmenu = menuBar()->addMenu(ToQt(menu.caption));
-        qmenu->setObjectName(QString::fromStdString(menu.name));
-        for (MenuItem& item : menu.items) {
-            QAction* action = item.separator ? qmenu->addSeparator() : qmenu->addAction(ToQt(item.caption));
-            action->setObjectName(QString::fromStdString(item.name));
-            if (!item.separator) {
-                const std::string name = item.name;
-                connect(action, &QAction::triggered, this,
-                        [this, name] { hub_.Route([&] { model_.FindMenuItem(name).Click(); }); });
+    for (const view::MenuBar::Title& title : menus_.titles()) {
+        QMenu* qmenu = menuBar()->addMenu(ToQt(title.menu->caption));
+        qmenu->setObjectName(QString::fromStdString(title.menu->name));
+        for (const view::MenuBar::Entry& entry : title.entries) {
+            QAction* action = entry.separator() ? qmenu->addSeparator() : qmenu->addAction(ToQt(entry.item->caption));
+            action->setObjectName(QString::fromStdString(entry.item->name));
+            if (!entry.separator()) {
+                const int command = entry.command;
+                connect(action, &QAction::triggered, this, [this, command] { hub_.Route([&] { menus_.Choose(command); }); });
+                commands_.push_back(action);
             }
-            actions_[item.name] = action;
+            actions_[entry.item->name] = action;
         }
     }
 }
@@ -174,7 +190,7 @@ void ConsoleWindow::BuildStatusBar() {
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         status_[i] = label;
-        if (i == 0)
+        if (view::StatusPanelFills(static_cast<int>(i)))
             bar->addWidget(label, 1);
         else
             bar->addPermanentWidget(label);
@@ -186,16 +202,10 @@ void ConsoleWindow::BuildStatusBar() {
 }
 
 void ConsoleWindow::UpdateClock() {
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QtClock clock(QDateTime::currentDateTime());
+    const auto texts = view::StatusTexts(model_.sbStatusBar, clock);
     for (std::size_t i = 0; i < status_.size(); ++i) {
-        const StatusPanel& panel = model_.sbStatusBar[i];
-        QString text;
-        switch (panel.kind) {
-            case StatusPanel::Kind::Text: text = ToQt(panel.text); break;
-            case StatusPanel::Kind::Date: text = locale.toString(now.date(), QLocale::ShortFormat); break;
-            case StatusPanel::Kind::Time: text = locale.toString(now.time(), QLocale::ShortFormat); break;
-        }
+        const QString text = ToQt(texts[i]);
         if (status_[i]->text() != text) status_[i]->setText(text);
     }
 }
@@ -233,11 +243,10 @@ void ConsoleWindow::Refresh() {
         if (containers_[i]->isHidden() == c.inView) containers_[i]->setVisible(c.inView);
         containers_[i]->setEnabled(c.enabled);
     }
-    for (Menu& menu : model_.menus)
-        for (MenuItem& item : menu.items) {
-            QAction* a = actions_.at(item.name);
-            if (a->isEnabled() != item.enabled) a->setEnabled(item.enabled);
-        }
+    menus_.EachState([this](int command, bool enabled) {
+        QAction* a = commands_[static_cast<std::size_t>(command)];
+        if (a->isEnabled() != enabled) a->setEnabled(enabled);
+    });
     UpdateDefaultButton();
     UpdateClock();
     if (model_.closed() && !closing_) {

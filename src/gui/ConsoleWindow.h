@@ -14,6 +14,7 @@
 
 #include "console/Console.h"
 #include "gui/FormView.h"
+#include "view/ConsoleBars.h"
 
 class QAction;
 class QMimeData;
@@ -70,8 +71,10 @@ private:
     std::array<QWidget*, 4> containers_{};
     std::array<QWidget*, 4> frames_{};
     std::array<std::unique_ptr<FormView>, 4> views_;
-    std::map<std::string, QAction*> actions_;
-    std::array<QLabel*, 3> status_{};
+    view::MenuBar menus_{model_.menus};
+    std::map<std::string, QAction*> actions_;  // by item name, separators too
+    std::vector<QAction*> commands_;           // by command number
+    std::array<QLabel*, view::kStatusPanels> status_{};
     QTimer clock_;
     bool unloaded_ = false;
     bool closing_ = false;

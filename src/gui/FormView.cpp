@@ -248,13 +248,23 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
     const QSignalBlocker block(w);
     if (w->isHidden() == c.visible) w->setVisible(c.visible);
     if (w->isEnabledTo(w->parentWidget()) != c.enabled) w->setEnabled(c.enabled);
-    const QString tip = ToQt(c.toolTip);
-    if (w->toolTip() != tip) w->setToolTip(tip);
+    Given& given = given_[&c];
+    if (!given.set || given.tip != c.toolTip) {
+        const QString tip = ToQt(c.toolTip);
+        if (w->toolTip() != tip) w->setToolTip(tip);
+        given.tip = c.toolTip;
+    }
     // What a screen reader calls the control and says of it.
-    const QString name = ToQt(view::AccessibleName(form_, c));
-    if (w->accessibleName() != name) w->setAccessibleName(name);
-    const QString description = ToQt(view::AccessibleDescription(c));
-    if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
+    if (std::string name = view::AccessibleName(form_, c); !given.set || given.name != name) {
+        const QString text = ToQt(name);
+        if (w->accessibleName() != text) w->setAccessibleName(text);
+        given.name = std::move(name);
+    }
+    if (std::string description = view::AccessibleDescription(c); !given.set || given.description != description) {
+        const QString text = ToQt(description);
+        if (w->accessibleDescription() != text) w->setAccessibleDescription(text);
+        given.description = std::move(description);
+    }
     if (c.italic != w->font().italic()) {
         QFont f = w->font();
         f.setItalic(c.italic);
@@ -329,12 +339,15 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         case ControlKind::ListBox: {
             auto& list = static_cast<ListBox&>(c);
             auto* widget = static_cast<QListWidget*>(w);
-            bool same = widget->count() == static_cast<int>(list.items.size());
-            for (int i = 0; same && i < widget->count(); ++i)
-                same = widget->item(i)->text() == ToQt(list.items[static_cast<std::size_t>(i)]);
-            if (!same) {
-                widget->clear();
-                for (const auto& item : list.items) widget->addItem(ToQt(item));
+            if (!given.set || given.items != list.items) {
+                bool same = widget->count() == static_cast<int>(list.items.size());
+                for (int i = 0; same && i < widget->count(); ++i)
+                    same = widget->item(i)->text() == ToQt(list.items[static_cast<std::size_t>(i)]);
+                if (!same) {
+                    widget->clear();
+                    for (const auto& item : list.items) widget->addItem(ToQt(item));
+                }
+                given.items = list.items;
             }
             const int row = list.selected < widget->count() ? list.selected : -1;
             if (widget->currentRow() != row) widget->setCurrentRow(row);
@@ -370,6 +383,7 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::Line: break;
     }
+    given.set = true;
 }
 
 void FormView::FillFolderTree(FolderTree& tree, QWidget* w) {

@@ -82,6 +82,15 @@ private:
         int revision = -1;
     };
     std::map<const Control*, Shown> shown_;
+    // The model's texts that each control's widget was last given: a refresh
+    // (at every keystroke) compares with these instead of converting every
+    // tip, name and list item again. Only this view sets them.
+    struct Given {
+        bool set = false;
+        std::string tip, name, description;
+        std::vector<std::string> items;
+    };
+    std::map<const Control*, Given> given_;
 };
 
 // Keeps the focus mark of a window's focused control shown from the moment

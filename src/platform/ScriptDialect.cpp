@@ -1,5 +1,6 @@
 #include "platform/ScriptDialect.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -161,6 +162,43 @@ char BatchDialect::UnsafeCharacter(const std::string& text) const {
 
 std::string ShDialect::QuotePath(const std::string& path) const {
     return Enclose("'", path, '\'', "'\\''", "'", Encoding());
+}
+
+char ShDialect::AppendScriptArgument(std::string& out, const std::string& path) const {
+    // In one pass: the single quotes, which end the quoted text, and the
+    // characters that no quoting passes (see UnsafeCharacter). In UTF-8 a
+    // byte below 0x80 is always a character of its own.
+    const char* const begin = path.data();
+    const char* const end = begin + path.size();
+    char unsafe = '\0';
+    out.reserve(out.size() + path.size() + 2);
+    out += '\'';
+    const char* run = begin;  // the start of what is still to be copied
+    const char* p = begin;
+    for (;;) {
+        for (; end - p >= static_cast<std::ptrdiff_t>(2 * sizeof(Block)); p += 2 * sizeof(Block)) {
+            Block b[2];
+            std::memcpy(b, p, sizeof b);
+            if (Any(AnyBelow(b[0], 0x0e) | AnyEqual(b[0], '\'') | AnyBelow(b[1], 0x0e) | AnyEqual(b[1], '\'')))
+                break;
+        }
+        if (p == end) break;
+        // A block that may hold such a character, or the last few bytes.
+        const char* const stop = std::min(end, p + 2 * sizeof(Block));
+        for (; p < stop; ++p) {
+            const char c = *p;
+            if (c == '\'') {
+                out.append(run, p);
+                out += "'\\''";
+                run = p + 1;
+            } else if (unsafe == '\0' && (c == '\0' || c == '\r' || c == '\n')) {
+                unsafe = c == '\0' ? '\x01' : c;
+            }
+        }
+    }
+    out.append(run, end);
+    out += '\'';
+    return unsafe;
 }
 
 std::string ShDialect::BareWord(const std::string& word) const {

@@ -84,6 +84,13 @@ public:
     // the interpreter's own commands such as cd), so that the program's
     // argument parsing gives it back whole.
     virtual std::string QuoteScriptArgument(const std::string& path) const { return QuotePath(path); }
+    // Appends QuoteScriptArgument(path) to `out` and gives UnsafeCharacter(path):
+    // the long names of a script rebuilt at every keystroke are then looked
+    // at and copied once.
+    virtual char AppendScriptArgument(std::string& out, const std::string& path) const {
+        out += QuoteScriptArgument(path);
+        return UnsafeCharacter(path);
+    }
     // A file name as it follows TextViewer() on a command line started
     // directly, so that the viewer gets it as its one file name.
     virtual std::string TextViewerArgument(const std::string& name) const { return BareWord(NotASwitch(name)); }
@@ -160,6 +167,7 @@ public:
     std::string LineEnd() const override { return "\n"; }
     std::string ScriptFileName() const override { return "~ombrilcon.sh"; }
     std::string QuotePath(const std::string& path) const override;
+    char AppendScriptArgument(std::string& out, const std::string& path) const override;
     std::string BareWord(const std::string& word) const override;
     std::string TextViewer() const override { return textViewer_; }
     std::string ScriptCommandLine(const std::string& scriptPath) const override;

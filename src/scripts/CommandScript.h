@@ -56,8 +56,12 @@ public:
     // A path in quotes as an argument of a program (not of cd); a name
     // that starts with "-" is written so that it cannot be read as a switch.
     ScriptBuilder& QuotedArgument(const std::string& path) {
-        Check(path);
-        text_ += dialect_.QuoteScriptArgument(LooksLikeSwitch(path) ? dialect_.NotASwitch(path) : path);
+        if (LooksLikeSwitch(path)) {
+            Check(path);
+            text_ += dialect_.QuoteScriptArgument(dialect_.NotASwitch(path));
+        } else if (dialect_.AppendScriptArgument(text_, path) != '\0') {
+            Unsafe(path);
+        }
         return *this;
     }
     // A bare word that a program takes as a file name: as Bare, and written
@@ -121,13 +125,16 @@ public:
 
     // Records user text that goes into the script by another road.
     void Check(const std::string& text) {
-        if (!hasUnsafe_ && !dialect_.IsSafe(text)) {
-            hasUnsafe_ = true;
-            unsafe_ = text;
-        }
+        if (!hasUnsafe_ && !dialect_.IsSafe(text)) Unsafe(text);
     }
 
 private:
+    // Records `text` as unsafe, unless an earlier text was.
+    void Unsafe(const std::string& text) {
+        if (hasUnsafe_) return;
+        hasUnsafe_ = true;
+        unsafe_ = text;
+    }
     // Only such names are rewritten: the others go in as they are, uncopied.
     static bool LooksLikeSwitch(const std::string& name) { return !name.empty() && name[0] == '-'; }
 

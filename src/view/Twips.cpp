@@ -17,10 +17,21 @@ Rect Twips::FromPixels(const PixelRect& r) const {
 namespace {
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    const int l = std::max(a.left, b.left), t = std::max(a.top, b.top);
-    const int r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
+    // In 64 bits: a stored place far off the screens must not wrap round.
+    const long long l = std::max<long long>(a.left, b.left), t = std::max<long long>(a.top, b.top);
+    const long long r = std::min(static_cast<long long>(a.left) + a.width, static_cast<long long>(b.left) + b.width);
+    const long long btm = std::min(static_cast<long long>(a.top) + a.height, static_cast<long long>(b.top) + b.height);
     if (r <= l || btm <= t) return {};
-    return {l, t, r - l, btm - t};
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(btm - t)};
+}
+
+// Brings one side of a window onto a screen's span [start, start + span):
+// larger than the span, it is made as large as the span (never below the
+// minimum) and starts where the span does.
+void FitSide(int& place, int& size, int minimum, int start, int span) {
+    if (size <= span) return;
+    size = std::max(span, minimum);
+    place = start;
 }
 
 }  // namespace
@@ -31,12 +42,19 @@ PixelRect PlaceOnScreen(PixelRect outer, int minimumWidth, int minimumHeight, co
     if (screens.empty()) return outer;
     // The top edge (where the title bar is) must be reachable on some screen.
     const PixelRect top{outer.left, outer.top, outer.width, std::min(outer.height, 24)};
+    const PixelRect* on = nullptr;
     for (const PixelRect& s : screens) {
         const PixelRect seen = Intersect(s, top);
-        if (seen.width >= std::min(64, outer.width) && seen.height >= std::min(16, top.height) && seen.width > 0)
-            return outer;
+        if (seen.width >= std::min(64, outer.width) && seen.height >= std::min(16, top.height) && seen.width > 0) {
+            on = &s;
+            break;
+        }
     }
-    const PixelRect& s = screens.front();
+    // A window larger than its screen's work area is made to fit it.
+    const PixelRect& s = on ? *on : screens.front();
+    FitSide(outer.left, outer.width, minimumWidth, s.left, s.width);
+    FitSide(outer.top, outer.height, minimumHeight, s.top, s.height);
+    if (on) return outer;
     outer.left = s.left + std::max(0, (s.width - outer.width) / 2);
     outer.top = s.top + std::max(0, (s.height - outer.height) / 2);
     return outer;

@@ -30,7 +30,9 @@ struct Twips {
 
 // Where a window of this outer size goes: its place when enough of its top
 // edge (the title bar) lies on one of the screens, else centred on the first
-// screen. The size is brought up to the minimum first.
+// screen. The size is brought up to the minimum first; a side longer than
+// that screen's is made as long as the screen's (never below the minimum)
+// and starts at the screen's edge, so the whole window can be seen.
 PixelRect PlaceOnScreen(PixelRect outer, int minimumWidth, int minimumHeight, const std::vector<PixelRect>& screens);
 
 // The window's geometry as stored and as placed. Converting twips to pixels

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/IncomingNames.h"
+#include "view/ConsoleBars.h"
 #include "view/Layout.h"
 #include "win32gui/Annotations.h"
 
@@ -31,6 +32,24 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     }
     return TRUE;
 }
+
+// The date and time now, as the user's locale writes them short; empty
+// where Windows cannot write them.
+class Win32Clock : public view::Clock {
+public:
+    Win32Clock() { GetLocalTime(&now_); }
+    std::string ShortDate() const override {
+        char buffer[128] = "";
+        return GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now_, nullptr, buffer, sizeof buffer) ? buffer : "";
+    }
+    std::string ShortTime() const override {
+        char buffer[128] = "";
+        return GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now_, nullptr, buffer, sizeof buffer) ? buffer : "";
+    }
+
+private:
+    SYSTEMTIME now_{};
+};
 
 }  // namespace
 
@@ -140,26 +159,23 @@ ConsoleWindow::~ConsoleWindow() {
 
 void ConsoleWindow::BuildMenus() {
     menu_ = CreateMenu();
-    int id = kFirstMenuId;
-    for (Menu& menu : model_.menus) {
+    for (const view::MenuBar::Title& title : menus_.titles()) {
         HMENU popup = CreatePopupMenu();
-        for (MenuItem& item : menu.items) {
-            if (item.separator) {
+        for (const view::MenuBar::Entry& entry : title.entries) {
+            if (entry.separator())
                 AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-                continue;
-            }
-            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(id), item.caption.c_str());
-            menuItems_[id++] = item.name;
+            else
+                AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + entry.command),
+                            entry.item->caption.c_str());
         }
-        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menu.caption.c_str());
+        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.menu->caption.c_str());
     }
     SetMenu(hwnd_, menu_);
 }
 
 int ConsoleWindow::MenuId(const std::string& item) const {
-    for (const auto& [id, name] : menuItems_)
-        if (name == item) return id;
-    return 0;
+    const int command = menus_.CommandOf(item);
+    return command == view::MenuBar::kNoCommand ? 0 : kFirstMenuId + command;
 }
 
 FormView& ConsoleWindow::panelView(int index) {
@@ -180,24 +196,11 @@ FormView& ConsoleWindow::panelView(int index) {
 }
 
 void ConsoleWindow::UpdateClock() {
+    const auto texts = view::StatusTexts(model_.sbStatusBar, Win32Clock());
     for (std::size_t i = 0; i < statusText_.size(); ++i) {
-        const StatusPanel& panel = model_.sbStatusBar[i];
-        char buffer[128] = "";
-        std::string text;
-        switch (panel.kind) {
-            case StatusPanel::Kind::Text: text = panel.text; break;
-            case StatusPanel::Kind::Date:
-                if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, sizeof buffer))
-                    text = buffer;
-                break;
-            case StatusPanel::Kind::Time:
-                if (GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer))
-                    text = buffer;
-                break;
-        }
-        if (text != statusText_[i]) {
-            statusText_[i] = text;
-            SendMessageA(status_, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(text.c_str()));
+        if (texts[i] != statusText_[i]) {
+            statusText_[i] = texts[i];
+            SendMessageA(status_, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(texts[i].c_str()));
         }
     }
 }
@@ -288,13 +291,11 @@ void ConsoleWindow::Refresh() {
         inView_ = shown;
         if (shown >= 0 && IsWindowVisible(hwnd_)) FocusPanel(shown, previous);
     }
-    for (const auto& [id, name] : menuItems_) {
-        const MenuItem& item = model_.FindMenuItem(name);
-        const UINT state = GetMenuState(menu_, static_cast<UINT>(id), MF_BYCOMMAND);
-        const bool greyed = (state & MF_GRAYED) != 0;
-        if (greyed == item.enabled)
-            EnableMenuItem(menu_, static_cast<UINT>(id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
-    }
+    menus_.EachState([this](int command, bool enabled) {
+        const auto id = static_cast<UINT>(kFirstMenuId + command);
+        const bool greyed = (GetMenuState(menu_, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+        if (greyed == enabled) EnableMenuItem(menu_, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    });
     // The default button's look follows whether Enter would click it.
     if (model_.defaultButton && panels_[3]->view) {
         HWND button = panels_[3]->view->HandleOf(model_.defaultButton);
@@ -349,9 +350,8 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
-            if (auto it = menuItems_.find(id); it != menuItems_.end() && HIWORD(wParam) == 0) {
-                const std::string name = it->second;
-                hub_.Route([&] { model_.FindMenuItem(name).Click(); });
+            if (const int command = id - kFirstMenuId; HIWORD(wParam) == 0 && menus_.ItemOf(command)) {
+                hub_.Route([&] { menus_.Choose(command); });
                 return 0;
             }
             if (id == IDOK || id == IDCANCEL) return 0;
@@ -370,16 +370,13 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     const int index = static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0));
                     hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
                 } else if (header->code == NM_CLICK) {
-                    // A click on the tab that is already selected selects it
-                    // again; a click on another one came through TCN_SELCHANGE.
-                    if (!tabJustChanged_) {
-                        TCHITTESTINFO hit{};
-                        GetCursorPos(&hit.pt);
-                        ScreenToClient(tabs_, &hit.pt);
-                        const int index = static_cast<int>(SendMessageA(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-                        if (index >= 0 && index == model_.tbsOptions.selected() - 1)
-                            hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
-                    }
+                    // The click comes after the change of selection it made, if any.
+                    TCHITTESTINFO hit{};
+                    GetCursorPos(&hit.pt);
+                    ScreenToClient(tabs_, &hit.pt);
+                    const int index = static_cast<int>(SendMessageA(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+                    if (view::ClickSelectsAgain(model_.tbsOptions, index, tabJustChanged_))
+                        hub_.Route([&] { model_.tbsOptions.Select(index + 1); });
                     tabJustChanged_ = false;
                 }
                 return 0;

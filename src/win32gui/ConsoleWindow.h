@@ -3,11 +3,11 @@
 // bar, rendered from frmConsole with Windows' own controls.
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "console/Console.h"
+#include "view/ConsoleBars.h"
 #include "view/Twips.h"
 #include "win32gui/FormView.h"
 #include "win32gui/Windows.h"
@@ -73,8 +73,8 @@ private:
     HMENU menu_ = nullptr;
     std::array<std::unique_ptr<PanelContainer>, 4> panels_;
     std::array<HWND, 4> panelFocus_{};
-    std::map<int, std::string> menuItems_;  // id -> item name
-    std::array<std::string, 3> statusText_;
+    view::MenuBar menus_{model_.menus};  // item ids from kFirstMenuId on, by command number
+    std::array<std::string, view::kStatusPanels> statusText_;
     FocusKeeper focus_;
     int inView_ = -1;
     bool tabJustChanged_ = false;

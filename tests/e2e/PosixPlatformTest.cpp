@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,70 @@ TEST(PosixPlatform, PresenceFindsOrdinaryVisibleFilesOnly) {
     EXPECT_TRUE(p.IsFolderPresent((dir / "folder.omb").string()));
     EXPECT_EQ(p.ShortPathName((dir / "game.omb").string()), (dir / "game.omb").string());
     EXPECT_EQ(p.ShortPathName((dir / "nothing").string()), "");
+}
+
+// A folder's short name is asked at every keystroke and the answer is
+// remembered between keystrokes: whatever happens on the way to the folder
+// shows at the very next question.
+TEST(PosixPlatform, AFolderThatVanishesOrComesBackShowsAtOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& top)> change;
+        bool present;
+    };
+    const std::vector<Case> cases = {
+        {"the folder removed", [](const fs::path& t) { fs::remove(t / "a/b/c/inc"); }, false},
+        {"its folder renamed", [](const fs::path& t) { fs::rename(t / "a/b/c", t / "a/b/c2"); }, false},
+        {"a folder far up renamed", [](const fs::path& t) { fs::rename(t / "a", t / "z"); }, false},
+        {"a folder far up removed with all in it", [](const fs::path& t) { fs::remove_all(t / "a"); }, false},
+        {"a folder on the way swapped for a link to another",
+         [](const fs::path& t) {
+             fs::create_directories(t / "other");
+             fs::rename(t / "a/b", t / "b-old");
+             fs::create_directory_symlink(t / "other", t / "a/b");
+         },
+         false},
+        {"a file system mounted on the way",
+         [](const fs::path& t) {
+             if (::mount("none", (t / "a/b").c_str(), "tmpfs", 0, nullptr) != 0)
+                 fs::remove_all(t / "a/b");  // not allowed here: the same answer by other means
+         },
+         false},
+        {"the folder made again after it vanished",
+         [](const fs::path& t) {
+             fs::remove(t / "a/b/c/inc");
+             fs::create_directory(t / "a/b/c/inc");
+         },
+         true},
+        {"a name that starts alike removed", [](const fs::path& t) { fs::remove(t / "a/b/c/inc2"); }, true},
+    };
+    PosixPlatform p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path top = fs::path(dir.str());
+        fs::create_directories(top / "a/b/c/inc");
+        fs::create_directories(top / "a/b/c/inc2");
+        const std::string folder = (top / "a/b/c/inc").string();
+        ASSERT_EQ(p.ShortPathName(folder), folder);
+        ASSERT_EQ(p.ShortPathName(folder), folder);
+        c.change(top);
+        EXPECT_EQ(p.ShortPathName(folder), c.present ? folder : "");
+        EXPECT_EQ(p.ShortPathName(folder), c.present ? folder : "");
+        ::umount((top / "a/b").c_str());  // after the mount
+    }
+    // Through a link, and named other than plainly.
+    TempFolder dir;
+    fs::create_directories(dir / "real/inc");
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    const std::string linked = (dir / "link/inc").string();
+    const std::string dotted = dir.str() + "/real/./inc";
+    EXPECT_EQ(p.ShortPathName(linked), linked);
+    EXPECT_EQ(p.ShortPathName(dotted), dotted);
+    fs::remove(dir / "real/inc");
+    EXPECT_EQ(p.ShortPathName(linked), "");
+    EXPECT_EQ(p.ShortPathName(dotted), "");
 }
 
 TEST(PosixPlatform, TheTextViewerIsLookedForOnTheSearchPath) {

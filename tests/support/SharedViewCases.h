@@ -4,10 +4,16 @@
 // (tests/gui/SharedViewTest.cpp, tests/wine/view/SharedViewTest.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "console/Console.h"
 #include "forms/Controls.h"
+#include "view/ConsoleBars.h"
+#include "view/Twips.h"
 
 namespace ombrix::test {
 
@@ -116,6 +122,209 @@ inline void TheFolderTreesRowsAreIndentedThreeBlanksALevel(SharedViewDriver& vie
     f.Dir1.path = view.DeepFolder();
     view.Open(f);
     EXPECT_EQ(view.FolderRowTexts(), (std::vector<std::string>{view.RootRow(), "   home", "      author"}));
+}
+
+// The console window's stored geometry, as each program keeps it (the
+// registry, a settings file of the toolkit's own), driven through the
+// program's own start and File > Exit.
+class GeometryDriver {
+public:
+    virtual ~GeometryDriver() = default;
+    virtual void ClearStore() = 0;
+    // A value put into the store by someone else (an editor, another program).
+    virtual void Put(const std::string& key, const std::string& value) = 0;
+    // The value the program left, as text; nullopt when there is none it
+    // could read back as text.
+    virtual std::optional<std::string> Stored(const std::string& key) = 0;
+    // Opens the console window as the program does after the splash.
+    virtual void Open() = 0;
+    // The window's outer rectangle, and the work area of the screen it opens on.
+    virtual view::PixelRect Outer() = 0;
+    virtual view::PixelRect WorkArea() = 0;
+    // File > Exit.
+    virtual void Exit() = 0;
+};
+
+struct GeometryCase {
+    const char* what;
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+};
+inline const char* const kGeometryKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+inline const GeometryCase kHostileGeometry[] = {
+    {"far off to the left and above", "-90000", "-90000", "8000", "8000"},
+    {"negative sizes", "1000", "1000", "-6500", "-1"},
+    {"a size of 0", "1000", "1000", "0", "0"},
+    {"2^31", "2147483648", "2147483648", "2147483648", "2147483648"},
+    {"-2^31", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+    {"2^31 - 1", "2147483647", "2147483647", "2147483647", "2147483647"},
+    {"the largest the reader takes", "-1000000000", "1000000000", "1000000000", "1000000000"},
+    {"huge sizes", "1000", "1000", "999999999", "999999999"},
+    {"wider and taller than the screen", "1000", "1000", "30000", "20000"},
+    {"text", "abc", "0x3E8", "", "12 34"},
+    {"fractions", "1515.6", "-0.4", "8010.5", "0.4"},
+    {"exponents and signs", "1e3", "+1000", "--5", "8000."},
+};
+
+// A decimal integer that the program's reader takes as it is.
+inline bool SoundNumber(const std::string& text) {
+    if (text.empty() || text.size() > 11) return false;
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    if (digits == text.size()) return false;
+    for (std::size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return std::llabs(std::atoll(text.c_str())) <= 1000000000LL;
+}
+
+// Whatever the store holds, the window opens inside the work area at a
+// usable size (at least the size of a first start), File > Exit stores
+// numbers the program reads as they are, and the next start from them opens
+// the same window and stores the same again.
+inline void HostileStoredGeometryOpensOnTheScreenAndExitStoresSoundValues(GeometryDriver& d,
+                                                                          const std::vector<GeometryCase>& cases) {
+    d.ClearStore();
+    d.Open();
+    const view::PixelRect first = d.Outer();
+    d.Exit();
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.ClearStore();
+        const char* values[] = {c.left, c.top, c.width, c.height};
+        for (int i = 0; i < 4; ++i) d.Put(kGeometryKeys[i], values[i]);
+        d.Open();
+        const view::PixelRect r = d.Outer(), area = d.WorkArea();
+        SCOPED_TRACE("opened at {" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+                     std::to_string(r.width) + ", " + std::to_string(r.height) + "}");
+        EXPECT_GE(r.left, area.left);
+        EXPECT_GE(r.top, area.top);
+        EXPECT_LE(r.right(), area.right());
+        EXPECT_LE(r.bottom(), area.bottom());
+        EXPECT_GE(r.width, first.width);
+        EXPECT_GE(r.height, first.height);
+        d.Exit();
+        std::vector<std::optional<std::string>> stored;
+        for (const char* key : kGeometryKeys) {
+            stored.push_back(d.Stored(key));
+            EXPECT_TRUE(stored.back() && SoundNumber(*stored.back())) << key << ": " << stored.back().value_or("(none)");
+        }
+        d.Open();
+        const view::PixelRect again = d.Outer();
+        EXPECT_NEAR(again.left, r.left, 1);
+        EXPECT_NEAR(again.top, r.top, 1);
+        EXPECT_NEAR(again.width, r.width, 1);
+        EXPECT_NEAR(again.height, r.height, 1);
+        d.Exit();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(d.Stored(kGeometryKeys[i]), stored[static_cast<std::size_t>(i)]) << kGeometryKeys[i];
+    }
+}
+
+// A menu as a toolkit's menu bar holds it: its title and its items' texts
+// ("-" for a separator), and which items can be chosen.
+struct DrawnMenu {
+    std::string caption;
+    std::vector<std::string> items;
+    std::vector<bool> enabled;
+    bool operator==(const DrawnMenu&) const = default;
+};
+inline void PrintTo(const DrawnMenu& m, std::ostream* os) {
+    *os << m.caption << " {";
+    for (std::size_t i = 0; i < m.items.size(); ++i)
+        *os << " \"" << m.items[i] << "\"" << (i < m.enabled.size() && !m.enabled[i] ? " (greyed)" : "");
+    *os << " }";
+}
+
+// What each view's suite supplies for the console window.
+class SharedConsoleDriver {
+public:
+    virtual ~SharedConsoleDriver() = default;
+    // A console on the fake machine, loaded, with its window made and shown.
+    virtual frmConsole& Open() = 0;
+    virtual void Refresh() = 0;
+    virtual std::vector<DrawnMenu> Menus() = 0;
+    // The item chosen from the window's menu, as the toolkit tells the view.
+    virtual void Choose(const std::string& item) = 0;
+    virtual std::vector<std::string> StatusTexts() = 0;
+    virtual std::vector<int> StatusWidths() = 0;
+    // A mouse click on the tab (from 0).
+    virtual void ClickTab(int index) = 0;
+};
+
+// The menus the view layer describes for the console, as a menu bar shows them.
+inline std::vector<DrawnMenu> DescribedMenus(frmConsole& console) {
+    std::vector<DrawnMenu> out;
+    const view::MenuBar bar(console.menus);
+    for (const view::MenuBar::Title& title : bar.titles()) {
+        DrawnMenu m{title.menu->caption, {}, {}};
+        for (const view::MenuBar::Entry& e : title.entries) {
+            m.items.push_back(e.separator() ? "-" : e.item->caption);
+            m.enabled.push_back(e.separator() || e.item->enabled);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+inline void TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes(SharedConsoleDriver& view) {
+    frmConsole& console = view.Open();
+    int abouts = 0, credits = 0;
+    console.FindMenuItem("mnuHelpAbout").onClick = [&] { ++abouts; };
+    console.FindMenuItem("mnuHelpBeta").onClick = [&] { ++credits; };
+    console.FindMenuItem("mnuHelpBeta").enabled = false;
+    console.FindMenuItem("mnuHelpManPDF").enabled = true;
+    console.sbStatusBar[0].text = "Compiling ...";
+    view.Refresh();
+
+    const std::vector<DrawnMenu> menus = view.Menus();
+    EXPECT_EQ(menus, DescribedMenus(console));
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus[2].items[3], "Ombril &Tutorial (HTML)");
+    EXPECT_EQ(menus[2].items[2], "-");
+    EXPECT_FALSE(menus[2].enabled[11]);  // Credits
+    EXPECT_TRUE(menus[2].enabled[5]);    // the PDF manual
+
+    view.Choose("mnuHelpAbout");
+    EXPECT_EQ(abouts, 1);
+    view.Choose("mnuHelpBeta");  // greyed: the item does not run
+    EXPECT_EQ(credits, 0);
+
+    const std::vector<std::string> texts = view.StatusTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Compiling ...");
+    EXPECT_FALSE(texts[1].empty());  // the date
+    EXPECT_FALSE(texts[2].empty());  // the time
+    EXPECT_NE(texts[1], texts[2]);
+    // The first panel takes the width the others leave.
+    const std::vector<int> widths = view.StatusWidths();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_GT(widths[0], widths[1]);
+    EXPECT_GT(widths[0], widths[2]);
+}
+
+inline void AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(SharedConsoleDriver& view) {
+    frmConsole& console = view.Open();
+    int selections = 0;
+    console.tbsOptions.onClick = [&, original = console.tbsOptions.onClick] {
+        ++selections;
+        if (original) original();
+    };
+    struct Step {
+        int click, wantSelected, wantSelections;
+    } steps[] = {
+        {1, 2, 1},  // another tab: selected once, not again by the click itself
+        {1, 2, 2},  // the selected tab: selected again
+        {1, 2, 3},
+        {3, 4, 4},
+        {0, 1, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.click);
+        view.ClickTab(s.click);
+        EXPECT_EQ(console.tbsOptions.selected(), s.wantSelected);
+        EXPECT_EQ(selections, s.wantSelections);
+    }
 }
 
 }  // namespace ombrix::test

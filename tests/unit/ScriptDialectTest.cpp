@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/ScriptDialect.h"
 
@@ -87,6 +89,29 @@ TEST(ScriptDialects, ScanWholeNamesAndReportTheFirstUnsafeCharacter) {
     for (const auto& c : cases) {
         EXPECT_EQ(sh.UnsafeCharacter(c.in), c.sh) << c.in.size();
         EXPECT_EQ(batch.UnsafeCharacter(c.in), c.batch) << c.in.size();
+    }
+
+    // Appending an argument in place quotes and scans as the two apart do,
+    // wherever the quotes and unsafe characters fall in the blocks it scans.
+    std::vector<std::string> texts;
+    for (const auto& c : cases) texts.push_back(c.in);
+    for (std::size_t at : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 63u, 4999u}) {
+        std::string quote = longName, line = longName, both = longName;
+        quote[at] = '\'';
+        line[at] = '\n';
+        both[at] = '\r';
+        both[4999 - at / 2] = '\'';
+        texts.insert(texts.end(), {quote, line, both, quote.substr(0, at + 1)});
+    }
+    texts.push_back("it's a'b''c'");
+    texts.push_back(std::string(40, '\''));
+    for (const ScriptDialect* d : std::initializer_list<const ScriptDialect*>{&sh, &batch}) {
+        for (const std::string& text : texts) {
+            std::string out = "before ";
+            const char unsafe = d->AppendScriptArgument(out, text);
+            EXPECT_EQ(out, "before " + d->QuoteScriptArgument(text)) << text.size();
+            EXPECT_EQ(unsafe, d->UnsafeCharacter(text)) << text.size();
+        }
     }
 
     EXPECT_EQ(sh.QuotePath("a'b'c"), "'a'\\''b'\\''c'");

@@ -10,6 +10,11 @@
 #include "view/Twips.h"
 
 namespace ombrix::view {
+
+void PrintTo(const PixelRect& r, std::ostream* out) {
+    *out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+
 namespace {
 
 // What `stored` writes back for a window now at `now`.
@@ -74,9 +79,17 @@ TEST(ViewGeometry, PlaceOnScreenKeepsAReachablePlaceAndMovesTheRest) {
         {{100, -400, 500, 500}, {262, 134, 500, 500}}, // title bar above the screens
         {{100, 760, 500, 500}, {262, 134, 500, 500}},  // title bar below them
         {{990, 100, 500, 500}, {990, 100, 500, 500}},  // title bar across both screens
+        // Larger than the screen: made to fit the screen the title bar is on.
+        {{67, 67, 66666667, 66666667}, {0, 0, 1024, 768}},
+        {{1100, 20, 900, 300}, {1024, 20, 800, 470}},
+        {{67, 67, 2000, 500}, {0, 67, 1024, 500}},
+        {{-66666667, -66666667, 66666667, 66666667}, {0, 0, 1024, 768}},  // off the screens too
+        {{2147483000, 2147483000, 2000000, 2000000}, {0, 0, 1024, 768}},   // no wrap round at the edge of int
     };
     for (const auto& k : cases) EXPECT_EQ(PlaceOnScreen(k.in, 472, 470, screens), k.want) << k.in.left << "," << k.in.top;
     EXPECT_EQ(PlaceOnScreen({-5000, 5, 10, 10}, 20, 20, {}), (PixelRect{-5000, 5, 20, 20}));
+    // A screen smaller than the minimum: the minimum, from the screen's top left corner.
+    EXPECT_EQ(PlaceOnScreen({67, 67, 9000, 9000}, 472, 470, {{0, 0, 400, 300}}), (PixelRect{0, 0, 472, 470}));
 }
 
 TEST(ViewCaptions, DrawnTextAndAccessKey) {

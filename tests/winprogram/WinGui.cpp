@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -389,6 +390,21 @@ void Session::SetRegistryValue(const std::string& name, const std::string& value
     int status = -1;
     Probe({"regset", kGeometryKey, name, value}, &status);
     EXPECT_EQ(status, 0) << "could not store " << name;
+}
+
+void Session::SetRegistryNumber(const std::string& name, unsigned long value) const {
+    int status = -1;
+    Probe({"regnumber", kGeometryKey, name, std::to_string(value)}, &status);
+    EXPECT_EQ(status, 0) << "could not store " << name;
+}
+
+Control Session::WorkArea() const {
+    Control area;
+    const auto lines = Lines(Probe({"workarea"}));
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "%d\t%d\t%d\t%d", &area.left, &area.top, &area.right,
+                                     &area.bottom) != 4)
+        ADD_FAILURE() << "no work area";
+    return area;
 }
 
 void Session::ClearGeometry() const { Probe({"regdel", kGeometryKey}); }

@@ -110,6 +110,10 @@ public:
     std::pair<int, int> Tabs(std::uint64_t control) const;
     std::string RegistryValue(const std::string& name) const;
     void SetRegistryValue(const std::string& name, const std::string& value) const;
+    // A number (REG_DWORD) where the program keeps text.
+    void SetRegistryNumber(const std::string& name, unsigned long value) const;
+    // The primary screen's work area: left, top, right, bottom.
+    Control WorkArea() const;
     void ClearGeometry() const;
 
     // The visible control with this caption (access-key marker and all, or

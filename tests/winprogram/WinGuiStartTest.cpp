@@ -104,6 +104,53 @@ TEST_F(WinGuiTest, AWindowStoredOffTheScreenOrTooSmallOpensWhereItCanBeUsed) {
     EXPECT_GE(window.bottom - window.top, 100);
 }
 
+// Values another program or an editor left in the registry: the window
+// opens inside the work area at least as large as at a first start, and
+// File > Exit replaces them with decimal text that says where it was.
+TEST_F(WinGuiTest, HostileStoredGeometryOpensInsideTheWorkAreaAndExitStoresWhereTheWindowWas) {
+    struct Case {
+        const char* what;
+        const char* values[4];
+        bool numbers;  // REG_DWORD instead of text
+    } cases[] = {
+        {"huge sizes", {"1000", "1000", "999999999", "999999999"}, false},
+        {"2^31 and text", {"2147483648", "-2147483648", "abc", "12.6"}, false},
+        {"numbers where text belongs", {"1500", "1200", "4294967295", "8000"}, true},
+    };
+    const char* keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    MakeGameFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.ClearGeometry();
+        for (int i = 0; i < 4; ++i) {
+            if (c.numbers)
+                s.SetRegistryNumber(keys[i], std::strtoul(c.values[i], nullptr, 10));
+            else
+                s.SetRegistryValue(keys[i], c.values[i]);
+        }
+        Open(s.StandardSettings());
+        const Control window = s.Tree(console).front(), area = s.WorkArea();
+        SCOPED_TRACE("opened at " + std::to_string(window.left) + "," + std::to_string(window.top) + " to " +
+                     std::to_string(window.right) + "," + std::to_string(window.bottom));
+        // The window manager's frame may differ from the one Windows would
+        // draw by a pixel or two, and moves the window by as much.
+        const int slack = 2;
+        EXPECT_GE(window.left, area.left - slack);
+        EXPECT_GE(window.top, area.top - slack);
+        EXPECT_LE(window.right, area.right + slack);
+        EXPECT_LE(window.bottom, area.bottom + slack);
+        EXPECT_GE(window.right - window.left, Pixels(6500));
+        EXPECT_GE(window.bottom - window.top, Pixels(6500));
+        Exit();
+        const int shown[] = {window.left, window.top, window.right - window.left, window.bottom - window.top};
+        for (int i = 0; i < 4; ++i) {
+            const std::string stored = s.RegistryValue(keys[i]);
+            EXPECT_EQ(stored.find_first_not_of("-0123456789"), std::string::npos) << keys[i] << ": " << stored;
+            EXPECT_NEAR(Pixels(Number(stored)), shown[i], 1) << keys[i] << ": " << stored;
+        }
+    }
+}
+
 TEST_F(WinGuiTest, FileExitSavesTheFileNamesHideOptionsAndPanel) {
     Open();
     const std::string games = WindowsName(s.games());

@@ -450,9 +450,7 @@ Status PosixPlatform::RenameFile(const std::string& from, const std::string& to)
 }
 
 std::string PosixPlatform::ShortPathName(const std::string& path) const {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
-    return path;
+    return paths_.Exists(path) ? path : std::string();
 }
 
 std::vector<std::string> PosixPlatform::SplitCommandLine(const std::string& line) {

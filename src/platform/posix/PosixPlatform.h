@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
+#include "platform/posix/PathWatch.h"
 
 namespace ombrix {
 
@@ -130,6 +131,8 @@ private:
     ShDialect dialect_;
     mutable std::string runFolder_;  // found at the first run
     std::string startNotice_;        // what the last start has to say
+    // Which paths exist, for the short names asked at every keystroke.
+    mutable posix::PathWatch paths_;
 };
 
 }  // namespace ombrix

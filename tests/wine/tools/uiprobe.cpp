@@ -21,6 +21,9 @@
 //   uiprobe regget KEY NAME           a text or number value under
 //                                     HKEY_CURRENT_USER ("" the default one)
 //   uiprobe regset KEY NAME VALUE     writes one (creating the key)
+//   uiprobe regnumber KEY NAME N      writes a number (REG_DWORD) instead
+//   uiprobe workarea                  the primary screen's work area:
+//                                     left top right bottom
 //   uiprobe regdel KEY                removes a key and what it holds
 //   uiprobe regkey KEY                status 0 when the key is there
 //
@@ -349,6 +352,24 @@ int RegSet(const char* key, const char* name, const char* value) {
     return result == ERROR_SUCCESS ? 0 : 1;
 }
 
+int RegNumber(const char* key, const char* name, const char* number) {
+    HKEY h;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+        return 1;
+    const DWORD value = static_cast<DWORD>(std::strtoul(number, nullptr, 10));
+    const LONG result = ::RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(h);
+    return result == ERROR_SUCCESS ? 0 : 1;
+}
+
+int WorkArea() {
+    RECT r{};
+    if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0)) return 1;
+    std::printf("%ld\t%ld\t%ld\t%ld\n", static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
+                static_cast<long>(r.bottom));
+    return 0;
+}
+
 int RegDel(const char* key) {
     const LONG result = ::RegDeleteTreeA(HKEY_CURRENT_USER, key);
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? 0 : 1;
@@ -377,6 +398,8 @@ int main(int argc, char** argv) {
     if (command == "end" && argc == 3) return End(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (command == "regget" && argc == 4) return RegGet(argv[2], argv[3]);
     if (command == "regset" && argc == 5) return RegSet(argv[2], argv[3], argv[4]);
+    if (command == "regnumber" && argc == 5) return RegNumber(argv[2], argv[3], argv[4]);
+    if (command == "workarea" && argc == 2) return WorkArea();
     if (command == "regdel" && argc == 3) return RegDel(argv[2]);
     if (command == "regkey" && argc == 3) return RegKey(argv[2]);
     std::fprintf(stderr, "uiprobe: unknown command\n");
