@@ -27,19 +27,23 @@ source scripts/cleanup.sh
 cleanup_run 'rm -rf "$work"'
 rm -rf build-winprogram/failures
 
-# The driven tests take about 25 minutes one after another: they run in
+# The driven tests take about 15 minutes one after another: they run in
 # shares side by side, each with a Wine prefix, an X server and a window
-# manager of its own (nothing is shared but the built program, which each
-# test copies into a folder of its own).
+# manager of its own, taking the tests one at a time from one queue (nothing
+# else is shared but the built program, which each test copies into a folder
+# of its own).
 cores=$(nproc 2>/dev/null || echo 2)
 shares=1
 [ "$cores" -ge 4 ] && shares=2
 [ "$cores" -ge 6 ] && shares=3
-echo "== Windows GUI: the program driven under Wine ($shares shares side by side)"
+queue="$work/queue"
+build-winprogram/ombrix_winprogram_tests --gtest_list_tests \
+  --gtest_filter='-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' </dev/null |
+  awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' >"$queue"
+echo "== Windows GUI: the program driven under Wine ($(wc -l <"$queue") tests, $shares shares side by side)"
 pids=()
 for ((i = 0; i < shares; i++)); do
-  bash scripts/winprogram-shard.sh "$work/share$i" "$i" "$shares" \
-    '-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' >"$work/share$i.log" 2>&1 &
+  bash scripts/winprogram-shard.sh "$work/share$i" "$queue" >"$work/share$i.log" 2>&1 &
   pids+=("$!")
   cleanup_pid "$!"
 done
@@ -64,5 +68,6 @@ unzip -q "$zip" -d "$work/unpacked"
 top=$(ls "$work/unpacked")
 [ "$(echo "$top" | wc -l)" -eq 1 ] || { echo "the package does not unpack into one folder" >&2; exit 1; }
 # The program in the unpacked folder starts and opens its own help page.
-OMBRIX_WIN_PACKAGE="$work/unpacked/$top" bash scripts/winprogram-shard.sh "$work/package" 0 1 'WinGuiPackageTest.*'
+echo WinGuiPackageTest.UnpackedProgramStartsAndOpensItsOwnHelpPage >"$work/package-queue"
+OMBRIX_WIN_PACKAGE="$work/unpacked/$top" bash scripts/winprogram-shard.sh "$work/package" "$work/package-queue"
 echo "Windows GUI: all passed"
