@@ -273,9 +273,11 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
     switch (c.kind()) {
         case ControlKind::Label: {
             auto* label = static_cast<QLabel*>(w);
+            if (given.set && given.caption == c.caption) break;
             // With a buddy "&" marks the access key; without one it is drawn as it is.
             QString text = label->buddy() ? CaptionText(c.caption) : DrawnText(c.caption);
             if (label->text() != text) label->setText(text);
+            given.caption = c.caption;
             break;
         }
         case ControlKind::TextBox: {
@@ -305,7 +307,10 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::Button: {
             auto* push = static_cast<QPushButton*>(w);
-            if (push->text() != CaptionText(c.caption)) push->setText(CaptionText(c.caption));
+            if (!given.set || given.caption != c.caption) {
+                if (push->text() != CaptionText(c.caption)) push->setText(CaptionText(c.caption));
+                given.caption = c.caption;
+            }
             // A form without a default button of its own (a panel) leaves the
             // look to the window it lies in.
             if (form_.defaultButton) push->setDefault(form_.defaultButton == &c);
@@ -313,14 +318,20 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::CheckBox: {
             auto* check = static_cast<QCheckBox*>(w);
-            if (check->text() != CaptionText(c.caption)) check->setText(CaptionText(c.caption));
+            if (!given.set || given.caption != c.caption) {
+                if (check->text() != CaptionText(c.caption)) check->setText(CaptionText(c.caption));
+                given.caption = c.caption;
+            }
             check->setChecked(static_cast<CheckBox&>(c).ticked());
             break;
         }
         case ControlKind::OptionButton: {
             auto& option = static_cast<OptionButton&>(c);
             auto* radio = static_cast<QRadioButton*>(w);
-            if (radio->text() != CaptionText(c.caption)) radio->setText(CaptionText(c.caption));
+            if (!given.set || given.caption != c.caption) {
+                if (radio->text() != CaptionText(c.caption)) radio->setText(CaptionText(c.caption));
+                given.caption = c.caption;
+            }
             if (radio->isChecked() != option.selected()) {
                 // An exclusive group will not clear its checked button.
                 QButtonGroup* g = groups_[&option.group()];
@@ -333,7 +344,10 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         }
         case ControlKind::Frame: {
             auto* box = static_cast<QGroupBox*>(w);
-            if (box->title() != CaptionText(c.caption)) box->setTitle(CaptionText(c.caption));
+            if (!given.set || given.caption != c.caption) {
+                if (box->title() != CaptionText(c.caption)) box->setTitle(CaptionText(c.caption));
+                given.caption = c.caption;
+            }
             break;
         }
         case ControlKind::ListBox: {

@@ -84,10 +84,10 @@ private:
     std::map<const Control*, Shown> shown_;
     // The model's texts that each control's widget was last given: a refresh
     // (at every keystroke) compares with these instead of converting every
-    // tip, name and list item again. Only this view sets them.
+    // caption, tip, name and list item again. Only this view sets them.
     struct Given {
         bool set = false;
-        std::string tip, name, description;
+        std::string tip, name, description, caption;
         std::vector<std::string> items;
     };
     std::map<const Control*, Given> given_;

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ombrix {
 namespace {
 
@@ -33,11 +37,16 @@ using Block = unsigned char __attribute__((vector_size(16)));
 // Nonzero when a byte of `b` is below `n`, or equal to `c`.
 inline Block AnyBelow(Block b, unsigned char n) { return static_cast<Block>(b < n); }
 inline Block AnyEqual(Block b, unsigned char c) { return static_cast<Block>(b == c); }
+#if defined(__SSE2__)
+// One instruction gathers the top bit of every byte.
+inline bool Any(Block b) { return _mm_movemask_epi8(reinterpret_cast<__m128i>(b)) != 0; }
+#else
 inline bool Any(Block b) {
     std::uint64_t w[2];
     std::memcpy(w, &b, sizeof w);
     return (w[0] | w[1]) != 0;
 }
+#endif
 #else
 using Block = std::uint64_t;
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
