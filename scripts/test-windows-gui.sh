@@ -2,7 +2,8 @@
 # The Windows program under Wine, driven as a user would: cross-builds
 # ombrix.exe, the stand-in tools and the probe into build-win/, builds the
 # driver (tests/winprogram) for this machine into build-winprogram/, and runs it
-# against a Wine prefix, an X server and a window manager of its own. Then
+# in shares side by side (scripts/winprogram-shard.sh), each against a Wine
+# prefix, an X server and a window manager of its own. Then
 # checks the Windows .zip: unpacked into a fresh folder, the program starts
 # and finds its help pages.
 set -euo pipefail
@@ -22,20 +23,38 @@ cmake -S . -B build-winprogram -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBR
 timeout 600 cmake --build build-winprogram -j "$jobs" --target ombrix_winprogram_tests
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-wingui.XXXXXX")
-source scripts/wine-gui.sh
+source scripts/cleanup.sh
 cleanup_run 'rm -rf "$work"'
-echo "== Windows GUI: Wine prefix, X server"
-wine_gui_start "$work"
-
-# Notepad's stand-in first on the search path of the programs Wine starts.
-export WINEPATH
-WINEPATH=$(winepath -w "$root/build-win/tools/notepad")
-export OMBRIX_WIN_BUILD="$root/build-win" TMPDIR="$work" OMBRIX_WINGUI_SHOTS="$root/build-winprogram/failures"
 rm -rf build-winprogram/failures
 
-echo "== Windows GUI: the program driven under Wine"
+# The driven tests take about 15 minutes one after another: they run in
+# shares side by side, each with a Wine prefix, an X server and a window
+# manager of its own, taking the tests one at a time from one queue (nothing
+# else is shared but the built program, which each test copies into a folder
+# of its own).
+cores=$(nproc 2>/dev/null || echo 2)
+shares=1
+[ "$cores" -ge 4 ] && shares=2
+[ "$cores" -ge 6 ] && shares=3
+queue="$work/queue"
+build-winprogram/ombrix_winprogram_tests --gtest_list_tests \
+  --gtest_filter='-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' </dev/null |
+  awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' >"$queue"
+echo "== Windows GUI: the program driven under Wine ($(wc -l <"$queue") tests, $shares shares side by side)"
+pids=()
+for ((i = 0; i < shares; i++)); do
+  bash scripts/winprogram-shard.sh "$work/share$i" "$queue" >"$work/share$i.log" 2>&1 &
+  pids+=("$!")
+  cleanup_pid "$!"
+done
 status=0
-timeout 2700 build-winprogram/ombrix_winprogram_tests --gtest_color=no --gtest_filter='-WinGuiPackageTest.*:WinGuiSetupTest.*:WinGuiReadOnlyFolderTest.*' </dev/null || status=$?
+for ((i = 0; i < shares; i++)); do
+  share=0
+  wait "${pids[$i]}" || share=$?
+  echo "-- share $((i + 1)) of $shares (exit status $share)"
+  cat "$work/share$i.log"
+  [ "$share" -eq 0 ] || status=$share
+done
 if [ "$status" -ne 0 ]; then
   echo "the screen at each failure: build-winprogram/failures/"
   exit "$status"
@@ -49,6 +68,6 @@ unzip -q "$zip" -d "$work/unpacked"
 top=$(ls "$work/unpacked")
 [ "$(echo "$top" | wc -l)" -eq 1 ] || { echo "the package does not unpack into one folder" >&2; exit 1; }
 # The program in the unpacked folder starts and opens its own help page.
-OMBRIX_WIN_PACKAGE="$work/unpacked/$top" timeout 300 build-winprogram/ombrix_winprogram_tests \
-  --gtest_color=no --gtest_filter='WinGuiPackageTest.*' </dev/null
+echo WinGuiPackageTest.UnpackedProgramStartsAndOpensItsOwnHelpPage >"$work/package-queue"
+OMBRIX_WIN_PACKAGE="$work/unpacked/$top" bash scripts/winprogram-shard.sh "$work/package" "$work/package-queue"
 echo "Windows GUI: all passed"

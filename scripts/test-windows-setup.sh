@@ -37,11 +37,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-setup.XXXXXX")
 # makes no prefix in a folder that another user owns).
 work32=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-setup32.XXXXXX")
 # (The servers of the user's session are ended by that session itself.)
-cleanup() {
-  WINEPREFIX="$work32/prefix" wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work" "$work32"
-}
-trap cleanup EXIT
+source scripts/cleanup.sh
+cleanup_wine "$work32/prefix"
+cleanup_run 'rm -rf "$work" "$work32"'
 mkdir -p "$work/build" "$work/tmp" "$work/home"
 cp build-win/ombrix.exe "$work/build/"
 cp -r build-win/tools "$work/build/tools"
@@ -61,7 +59,6 @@ status=0
 "${runas[@]}" env -i PATH="$PATH" HOME="$work/home" USER="${runas_user:-$(id -un)}" WORK="$work" bash -c '
   set -euo pipefail
   source "$WORK/wine-gui.sh"
-  trap wine_gui_stop EXIT
   wine_gui_start "$WORK/session"
   export WINEPATH OMBRIX_WIN_BUILD="$WORK/build" TMPDIR="$WORK/tmp" OMBRIX_WINGUI_SHOTS="$WORK/failures"
   WINEPATH=$(winepath -w "$WORK/build/tools/notepad")
