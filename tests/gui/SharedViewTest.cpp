@@ -62,20 +62,7 @@ public:
     std::unique_ptr<FormDialog> dialog;
 };
 
-TEST(SharedView, EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames) {
-    QtSharedView view;
-    test::EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames(view);
-}
-
-TEST(SharedView, AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable) {
-    QtSharedView view;
-    test::AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable(view);
-}
-
-TEST(SharedView, TheFolderTreesRowsAreIndentedThreeBlanksALevel) {
-    QtSharedView view;
-    test::TheFolderTreesRowsAreIndentedThreeBlanksALevel(view);
-}
+OMBRIX_SHARED_FORM_CASES(SharedView, QtSharedView)
 
 // The real program (its splash, console window and File > Exit) over a
 // geometry store file of the test's own.
@@ -184,15 +171,7 @@ public:
     std::unique_ptr<ConsoleWindow> window;
 };
 
-TEST(SharedView, TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes) {
-    QtSharedConsole view;
-    test::TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes(view);
-}
-
-TEST(SharedView, AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce) {
-    QtSharedConsole view;
-    test::AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(view);
-}
+OMBRIX_SHARED_CONSOLE_CASES(SharedView, QtSharedConsole)
 
 }  // namespace
 }  // namespace guitest

@@ -84,35 +84,33 @@ inline void SetStates(SharedForm& f, const UnusableCase& c) {
     f.btnCancel.enabled = c.buttonEnabled;
 }
 
-inline void EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames(SharedViewDriver& view) {
-    SharedForm f;
-    view.Open(f);
+// Runs `act` with the cancel button unusable in each way, where it must
+// reach no operation, and then once more with the button usable.
+template <class Act>
+void ActOnTheCancelButtonInEachState(SharedViewDriver& view, SharedForm& f, Act act) {
     for (const UnusableCase& c : kUnusableCases) {
         SCOPED_TRACE(c.what);
         SetStates(f, c);
         view.Refresh();
-        view.PressEscape();
+        act();
         EXPECT_TRUE(f.clicks.empty());
     }
     SetStates(f, {"usable", true, true, true, true});
     view.Refresh();
-    view.PressEscape();
+    act();
+}
+
+inline void EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames(SharedViewDriver& view) {
+    SharedForm f;
+    view.Open(f);
+    ActOnTheCancelButtonInEachState(view, f, [&] { view.PressEscape(); });
     EXPECT_EQ(f.clicks, (std::vector<std::string>{"btnCancel"}));
 }
 
 inline void AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable(SharedViewDriver& view) {
     SharedForm f;
     view.Open(f);
-    for (const UnusableCase& c : kUnusableCases) {
-        SCOPED_TRACE(c.what);
-        SetStates(f, c);
-        view.Refresh();
-        view.NotifyClick(f.btnCancel);
-        EXPECT_TRUE(f.clicks.empty());
-    }
-    SetStates(f, {"usable", true, true, true, true});
-    view.Refresh();
-    view.NotifyClick(f.btnCancel);
+    ActOnTheCancelButtonInEachState(view, f, [&] { view.NotifyClick(f.btnCancel); });
     view.NotifyClick(f.btnGo);
     EXPECT_EQ(f.clicks, (std::vector<std::string>({"btnCancel", "btnGo"})));
 }
@@ -328,3 +326,21 @@ inline void AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(S
 }
 
 }  // namespace ombrix::test
+
+// Every shared case, registered in one view's suite under SUITE: DRIVER is
+// that view's SharedViewDriver (FORM_CASES) or SharedConsoleDriver
+// (CONSOLE_CASES), made afresh for each test. Both views' suites use these,
+// so that a case added here runs in both.
+#define OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, NAME) \
+    TEST(SUITE, NAME) {                              \
+        DRIVER view;                                 \
+        ::ombrix::test::NAME(view);                  \
+    }
+#define OMBRIX_SHARED_FORM_CASES(SUITE, DRIVER)                                                  \
+    OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames) \
+    OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable)       \
+    OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, TheFolderTreesRowsAreIndentedThreeBlanksALevel)
+#define OMBRIX_SHARED_CONSOLE_CASES(SUITE, DRIVER)                                                    \
+    OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes) \
+    OMBRIX_SHARED_VIEW_CASE(SUITE, DRIVER, AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce)
+

@@ -84,20 +84,7 @@ public:
     std::unique_ptr<DialogWindow> dialog;
 };
 
-TEST(Win32SharedView, EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames) {
-    Win32SharedView view;
-    test::EscapeClicksTheCancelButtonOnlyWhenItIsUsableThroughItsFrames(view);
-}
-
-TEST(Win32SharedView, AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable) {
-    Win32SharedView view;
-    test::AClickReachesAButtonsOperationOnlyWhenTheButtonIsUsable(view);
-}
-
-TEST(Win32SharedView, TheFolderTreesRowsAreIndentedThreeBlanksALevel) {
-    Win32SharedView view;
-    test::TheFolderTreesRowsAreIndentedThreeBlanksALevel(view);
-}
+OMBRIX_SHARED_FORM_CASES(Win32SharedView, Win32SharedView)
 
 class Win32SharedConsole : public test::SharedConsoleDriver {
 public:
@@ -182,15 +169,7 @@ private:
     }
 };
 
-TEST(Win32SharedView, TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes) {
-    Win32SharedConsole view;
-    test::TheMenusAndTheStatusPanelsAreTheOnesTheViewLayerDescribes(view);
-}
-
-TEST(Win32SharedView, AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce) {
-    Win32SharedConsole view;
-    test::AClickOnTheSelectedTabSelectsItAgainAndOnAnotherTabSelectsThatOnce(view);
-}
+OMBRIX_SHARED_CONSOLE_CASES(Win32SharedView, Win32SharedConsole)
 
 // A window of the program whose close box notes that it ran, and whether
 // the console had stored its geometry by then.
