@@ -118,13 +118,25 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     b.Preamble(parts, platform.CurrentFolder());
 
     b.Quoted(settings.CompilerPath);
+    std::string shortName;
     for (const std::string& folder : lstInclude.items) {
-        // The folder is named by its short form; the name as listed is what
-        // must be passable (the system has no short form of a name it cannot
-        // hold, and the argument would be left empty).
-        const std::string shortName = platform.ShortPathName(folder);
-        if (shortName != folder) b.Check(folder);  // else the argument is checked as it goes in
-        b.Raw(" -Include ").QuotedArgument(shortName);
+        // The folder is named by its short form (empty when it is missing);
+        // the name as listed is what must be passable (the system has no
+        // short form of a name it cannot hold, and the argument would be left
+        // empty).
+        b.Raw(" -Include ");
+        switch (platform.ShortPathForm(folder, shortName)) {
+            case Platform::ShortForm::Same:
+                b.QuotedArgument(folder);  // checked as it goes in
+                break;
+            case Platform::ShortForm::Missing:
+                shortName.clear();
+                [[fallthrough]];
+            case Platform::ShortForm::Other:
+                b.Check(folder);
+                b.QuotedArgument(shortName);
+                break;
+        }
     }
     b.Raw(" ").Argument(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");
