@@ -119,22 +119,26 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
 
     b.Quoted(settings.CompilerPath);
     std::string shortName;
-    for (const std::string& folder : lstInclude.items) {
-        // The folder is named by its short form (empty when it is missing);
-        // the name as listed is what must be passable (the system has no
-        // short form of a name it cannot hold, and the argument would be left
+    includeMemos_.resize(lstInclude.items.size());
+    for (std::size_t i = 0; i < lstInclude.items.size(); ++i) {
+        // The folder is named by its short form (empty when it is missing),
+        // asked anew each time (a folder that vanishes shows at once); the
+        // name as listed is what must be passable (the system has no short
+        // form of a name it cannot hold, and the argument would be left
         // empty).
+        const std::string& folder = lstInclude.items[i];
+        IncludeMemo& memo = includeMemos_[i];
         b.Raw(" -Include ");
         switch (platform.ShortPathForm(folder, shortName)) {
             case Platform::ShortForm::Same:
-                b.QuotedArgument(folder);  // checked as it goes in
+                b.QuotedArgument(folder, memo.folder);  // checked as it goes in
                 break;
             case Platform::ShortForm::Missing:
                 shortName.clear();
                 [[fallthrough]];
             case Platform::ShortForm::Other:
-                b.Check(folder);
-                b.QuotedArgument(shortName);
+                b.Check(folder, memo.folder);
+                b.QuotedArgument(shortName, memo.shortName);
                 break;
         }
     }
