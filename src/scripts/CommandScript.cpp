@@ -74,13 +74,24 @@ ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts, const std::st
     return *this;
 }
 
+bool ScriptBuilder::Knows(const NameMemo& memo, const std::string& name) const {
+    if (memo.dialect_ != &dialect_) return false;
+    if (!memo.plain_) return memo.name_ == name;
+    return memo.quoted_.size() == name.size() + 2 &&
+           std::char_traits<char>::compare(memo.quoted_.data() + 1, name.data(), name.size()) == 0;
+}
+
 const NameMemo& ScriptBuilder::Learn(const std::string& name, NameMemo& memo, bool quoted) const {
-    if (memo.dialect_ != &dialect_ || memo.name_ != name) {
+    if (!Knows(memo, name)) {
         memo.dialect_ = &dialect_;
-        memo.name_ = name;
         memo.quoted_.clear();
         memo.hasQuoted_ = quoted;
         memo.unsafe_ = quoted ? AppendQuoted(memo.quoted_, name) : dialect_.UnsafeCharacter(name);
+        memo.plain_ = quoted && memo.quoted_.size() == name.size() + 2 && memo.quoted_.compare(1, name.size(), name) == 0;
+        if (memo.plain_)
+            memo.name_.clear();
+        else
+            memo.name_ = name;
     } else if (quoted && !memo.hasQuoted_) {
         AppendQuoted(memo.quoted_, name);
         memo.hasQuoted_ = true;

@@ -39,9 +39,13 @@ class NameMemo {
 private:
     friend class ScriptBuilder;
     const ScriptDialect* dialect_ = nullptr;
-    std::string name_;
     std::string quoted_;  // as QuotedArgument writes it, once asked for
     bool hasQuoted_ = false;
+    // The quoted form is the name itself between two characters (no
+    // character of it rewritten): the name is then not kept apart, and a
+    // build compares its name with the one inside the quoted form.
+    bool plain_ = false;
+    std::string name_;  // the name, unless `plain_`
     char unsafe_ = '\0';  // the dialect's UnsafeCharacter
 };
 
@@ -163,6 +167,8 @@ private:
     // `memo` made to hold what is known of `name`, its quoted form too when
     // `quoted`.
     const NameMemo& Learn(const std::string& name, NameMemo& memo, bool quoted) const;
+    // Whether `memo` was made of `name` in this builder's dialect.
+    bool Knows(const NameMemo& memo, const std::string& name) const;
 
     const ScriptDialect& dialect_;
     std::string text_;
