@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "gui/AccessKeys.h"
+#include "gui/LineEdit.h"
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
@@ -139,7 +140,7 @@ QWidget* FormView::Create(Control& c) {
                 });
                 w = edit;
             } else {
-                auto* edit = new QLineEdit(host_);
+                auto* edit = new LineEdit(host_);
                 connect(edit, &QLineEdit::textEdited, this,
                         [this, &box](const QString& text) { hub_.Route([&] { box.Enter(FromQt(text)); }); });
                 w = edit;
