@@ -32,18 +32,33 @@ public:
     std::string ShortPathName(const std::string& path) const override {
         if (indexed_) {
             const auto it = index_.find(path);
-            return it == index_.end() ? std::string() : it->second;
+            return it == index_.end() ? std::string() : it->second.shortName;
         }
         std::string shortName = FakePlatform::ShortPathName(path);
         shortNameQueries.clear();
         return shortName;
     }
+    // As a real machine without short names answers, a path that is its own
+    // short form is not copied.
+    ShortForm ShortPathForm(const std::string& path, std::string& shortName) const override {
+        if (!indexed_) return Platform::ShortPathForm(path, shortName);
+        const auto it = index_.find(path);
+        if (it == index_.end() || it->second.shortName.empty()) return ShortForm::Missing;
+        if (it->second.same) return ShortForm::Same;
+        shortName = it->second.shortName;
+        return ShortForm::Other;
+    }
     // The answers for the machine's files and folders as they are now.
     void Index() {
         index_.clear();
-        for (const auto& entry : shortNames) index_.emplace(entry.first, FakePlatform::ShortPathName(entry.first));
-        for (const auto& entry : files) index_.emplace(entry.first, FakePlatform::ShortPathName(entry.first));
-        for (const auto& path : folders) index_.emplace(path, FakePlatform::ShortPathName(path));
+        auto add = [&](const std::string& path) {
+            std::string shortName = FakePlatform::ShortPathName(path);
+            const bool same = shortName == path;
+            index_.emplace(path, Answer{std::move(shortName), same});
+        };
+        for (const auto& entry : shortNames) add(entry.first);
+        for (const auto& entry : files) add(entry.first);
+        for (const auto& path : folders) add(path);
         shortNameQueries.clear();
         indexed_ = true;
     }
@@ -57,7 +72,11 @@ private:
             return std::hash<std::string_view>{}(std::string_view(path).substr(path.size() - tail)) ^ path.size();
         }
     };
-    std::unordered_map<std::string, std::string, TailHash> index_;
+    struct Answer {
+        std::string shortName;
+        bool same = false;  // the path is its own short form
+    };
+    std::unordered_map<std::string, Answer, TailHash> index_;
     bool indexed_ = false;
 };
 

@@ -118,13 +118,29 @@ void CompilePanel::BuildCompileScript(const std::string& found) {
     b.Preamble(parts, platform.CurrentFolder());
 
     b.Quoted(settings.CompilerPath);
-    for (const std::string& folder : lstInclude.items) {
-        // The folder is named by its short form; the name as listed is what
-        // must be passable (the system has no short form of a name it cannot
-        // hold, and the argument would be left empty).
-        const std::string shortName = platform.ShortPathName(folder);
-        if (shortName != folder) b.Check(folder);  // else the argument is checked as it goes in
-        b.Raw(" -Include ").QuotedArgument(shortName);
+    std::string shortName;
+    includeMemos_.resize(lstInclude.items.size());
+    for (std::size_t i = 0; i < lstInclude.items.size(); ++i) {
+        // The folder is named by its short form (empty when it is missing),
+        // asked anew each time (a folder that vanishes shows at once); the
+        // name as listed is what must be passable (the system has no short
+        // form of a name it cannot hold, and the argument would be left
+        // empty).
+        const std::string& folder = lstInclude.items[i];
+        IncludeMemo& memo = includeMemos_[i];
+        b.Raw(" -Include ");
+        switch (platform.ShortPathForm(folder, shortName)) {
+            case Platform::ShortForm::Same:
+                b.QuotedArgument(folder, memo.folder);  // checked as it goes in
+                break;
+            case Platform::ShortForm::Missing:
+                shortName.clear();
+                [[fallthrough]];
+            case Platform::ShortForm::Other:
+                b.Check(folder, memo.folder);
+                b.QuotedArgument(shortName, memo.shortName);
+                break;
+        }
     }
     b.Raw(" ").Argument(parts.ScriptBaseName);
     if (optFormat.IsSelected(2)) b.Raw(" -Pack");

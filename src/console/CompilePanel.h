@@ -2,6 +2,7 @@
 // The Compile panel: the compiler script, its options and the Compile action.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/Panel.h"
 #include "scripts/CommandScript.h"
@@ -57,6 +58,12 @@ private:
     // The memory the next build of the script is made in (the script
     // before the last build, given back by the box).
     std::string scriptBuffer_;
+    // What the last build found out about each include folder's name as
+    // listed and its short form, by place in the list.
+    struct IncludeMemo {
+        NameMemo folder, shortName;
+    };
+    std::vector<IncludeMemo> includeMemos_;
 };
 
 // The message for a text editor that is not set or not found.

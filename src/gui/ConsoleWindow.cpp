@@ -30,16 +30,16 @@ namespace ombrix::gui {
 
 namespace {
 
-// The date and time at one moment, as the user's locale writes them short.
-class QtClock : public view::Clock {
+// The date and time as written for the status bar.
+class WrittenClock : public view::Clock {
 public:
-    explicit QtClock(QDateTime now) : now_(std::move(now)) {}
-    std::string ShortDate() const override { return FromQt(locale_.toString(now_.date(), QLocale::ShortFormat)); }
-    std::string ShortTime() const override { return FromQt(locale_.toString(now_.time(), QLocale::ShortFormat)); }
+    WrittenClock(const std::string& date, const std::string& time) : date_(date), time_(time) {}
+    std::string ShortDate() const override { return date_; }
+    std::string ShortTime() const override { return time_; }
 
 private:
-    QDateTime now_;
-    QLocale locale_;
+    const std::string& date_;
+    const std::string& time_;
 };
 
 }  // namespace
@@ -202,7 +202,17 @@ void ConsoleWindow::BuildStatusBar() {
 }
 
 void ConsoleWindow::UpdateClock() {
-    const QtClock clock(QDateTime::currentDateTime());
+    // Written again once a second at most: every refresh (each keystroke)
+    // comes here, and the local time costs a look at the system's time zone.
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != clockWritten_.second) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QLocale locale;
+        clockWritten_.second = second;
+        clockWritten_.date = FromQt(locale.toString(now.date(), QLocale::ShortFormat));
+        clockWritten_.time = FromQt(locale.toString(now.time(), QLocale::ShortFormat));
+    }
+    const WrittenClock clock(clockWritten_.date, clockWritten_.time);
     const auto texts = view::StatusTexts(model_.sbStatusBar, clock);
     for (std::size_t i = 0; i < status_.size(); ++i) {
         const QString text = ToQt(texts[i]);
@@ -239,7 +249,7 @@ void ConsoleWindow::Refresh() {
     }
     for (std::size_t i = 0; i < containers_.size(); ++i) {
         const Container& c = model_.picOptions[i];
-        if (c.inView) panelView(static_cast<int>(i));
+        if (c.inView && panelsInView_) panelView(static_cast<int>(i));
         if (containers_[i]->isHidden() == c.inView) containers_[i]->setVisible(c.inView);
         containers_[i]->setEnabled(c.enabled);
     }
@@ -279,6 +289,14 @@ void ConsoleWindow::ApplyGeometry() {
 }
 
 bool ConsoleWindow::event(QEvent* e) {
+    if (e->type() == QEvent::Show && !panelsInView_) {
+        // The panel in view gets its controls as the window is first shown,
+        // once the settings have chosen it: the one that is in view before
+        // them may never be seen.
+        panelsInView_ = true;
+        for (std::size_t i = 0; i < containers_.size(); ++i)
+            if (model_.picOptions[i].inView) panelView(static_cast<int>(i));
+    }
     const bool handled = QMainWindow::event(e);
     // The focused control shows its focus mark from the start, not only
     // after the first key.

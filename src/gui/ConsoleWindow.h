@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "console/Console.h"
@@ -42,7 +43,8 @@ public:
     Rect GeometryTwips() const;
 
     frmConsole& model() { return model_; }
-    // The panel's controls (made now if the panel has not been in view yet).
+    // The panel's controls (made now if they have not been made yet: a
+    // panel's controls are made when it is first in view in the shown window).
     FormView& panelView(int index);
     QWidget* container(int index) { return containers_[static_cast<std::size_t>(index)]; }
     QTabWidget* tabs() { return tabs_; }
@@ -76,6 +78,15 @@ private:
     std::vector<QAction*> commands_;           // by command number
     std::array<QLabel*, view::kStatusPanels> status_{};
     QTimer clock_;
+    // The date and time as the status bar last had them written, and the
+    // second (since the epoch) they were written in.
+    struct ClockWritten {
+        qint64 second = -1;
+        std::string date, time;
+    };
+    ClockWritten clockWritten_;
+    // Whether panels in view get their controls yet (once the window is shown).
+    bool panelsInView_ = false;
     bool unloaded_ = false;
     bool closing_ = false;
     // Whether the frame's size was known when the window was last placed.

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "gui/AccessKeys.h"
+#include "gui/LineEdit.h"
 #include "gui/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/ScriptDialect.h"
@@ -139,7 +140,7 @@ QWidget* FormView::Create(Control& c) {
                 });
                 w = edit;
             } else {
-                auto* edit = new QLineEdit(host_);
+                auto* edit = new LineEdit(host_);
                 connect(edit, &QLineEdit::textEdited, this,
                         [this, &box](const QString& text) { hub_.Route([&] { box.Enter(FromQt(text)); }); });
                 w = edit;
@@ -231,7 +232,20 @@ QWidget* FormView::Create(Control& c) {
 }
 
 void FormView::Refresh() {
-    for (Control* c : form_.controls()) RefreshControl(*c, widgets_[c]);
+    // What a screen reader calls a control follows from the form's captions
+    // (its own, its label's, its frame's): looked up again only when one of
+    // them has changed since the last refresh.
+    const std::vector<Control*>& controls = form_.controls();
+    namesCurrent_ = captions_.size() == controls.size();
+    for (std::size_t i = 0; namesCurrent_ && i < controls.size(); ++i)
+        namesCurrent_ = captions_[i].caption == controls[i]->caption &&
+                        captions_[i].accessibleName == controls[i]->accessibleName;
+    if (!namesCurrent_) {
+        captions_.resize(controls.size());
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            captions_[i] = {controls[i]->caption, controls[i]->accessibleName};
+    }
+    for (Control* c : controls) RefreshControl(*c, widgets_[c]);
     // Tab stops once in an option group, at its selected option (else at its
     // first usable one); the arrow keys move within the group.
     const std::set<const Control*> stops = view::OptionTabStops(form_);
@@ -255,10 +269,12 @@ void FormView::RefreshControl(Control& c, QWidget* w) {
         given.tip = c.toolTip;
     }
     // What a screen reader calls the control and says of it.
-    if (std::string name = view::AccessibleName(form_, c); !given.set || given.name != name) {
-        const QString text = ToQt(name);
-        if (w->accessibleName() != text) w->setAccessibleName(text);
-        given.name = std::move(name);
+    if (!given.set || !namesCurrent_) {
+        if (std::string name = view::AccessibleName(form_, c); !given.set || given.name != name) {
+            const QString text = ToQt(name);
+            if (w->accessibleName() != text) w->setAccessibleName(text);
+            given.name = std::move(name);
+        }
     }
     if (std::string description = view::AccessibleDescription(c); !given.set || given.description != description) {
         const QString text = ToQt(description);

@@ -91,6 +91,13 @@ private:
         std::vector<std::string> items;
     };
     std::map<const Control*, Given> given_;
+    // Each control's caption and accessible name at the last refresh, in
+    // the form's order, and whether they are all unchanged at this one.
+    struct Captions {
+        std::string caption, accessibleName;
+    };
+    std::vector<Captions> captions_;
+    bool namesCurrent_ = false;
 };
 
 // Keeps the focus mark of a window's focused control shown from the moment

@@ -69,6 +69,9 @@ void SplashWindow::Refresh() {
     if (model_.closed() && !closing_) {
         closing_ = true;
         hide();
+        // A closed splash never comes back: its controls need no refreshing
+        // at every later operation.
+        hub_.Remove(view_.get());
     }
 }
 

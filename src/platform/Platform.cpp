@@ -9,4 +9,10 @@ std::string Platform::DataFolder() const {
     return user.empty() ? program : user;
 }
 
+Platform::ShortForm Platform::ShortPathForm(const std::string& path, std::string& shortName) const {
+    shortName = ShortPathName(path);
+    if (shortName.empty()) return ShortForm::Missing;
+    return shortName == path ? ShortForm::Same : ShortForm::Other;
+}
+
 }  // namespace ombrix

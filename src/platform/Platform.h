@@ -116,6 +116,14 @@ public:
     // The short (8.3) form of an existing path; the empty text when it does not
     // exist. Systems without short names give the path itself when it exists.
     virtual std::string ShortPathName(const std::string& path) const = 0;
+    // The same answer for a caller that names a path by its short form and
+    // only needs the short form when it differs: whether the path is missing,
+    // is its own short form (always so on systems without short names), or
+    // has another one, which is then put in `shortName`. A long path that is
+    // its own short form is not copied (scripts rebuilt at every keystroke
+    // ask this of each include folder).
+    enum class ShortForm { Missing, Same, Other };
+    virtual ShortForm ShortPathForm(const std::string& path, std::string& shortName) const;
 
     // Start a command line as a new process and never wait for it.
     virtual Status StartProcess(const std::string& commandLine, WindowStyle style,

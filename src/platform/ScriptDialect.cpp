@@ -28,15 +28,41 @@ struct ByteSet {
 };
 
 // The scans for characters a dialect cannot pass look at 16 bytes at a time
-// where the compiler has vector types, else at 8 in a word; only a block
-// that holds such a character is then looked at byte by byte. Long names are
-// mostly ordinary characters. (A 32-bit x86 build without SSE2 has no
-// vector registers to pass a block in: it takes the word.)
+// where the compiler has vector types, else at 8 in a word, four such blocks
+// (a group) to a turn of the loop so that the processor works on them side by
+// side; only a group that may hold such a character is then looked at byte by
+// byte. Long names are mostly ordinary characters. (A 32-bit x86 build
+// without SSE2 has no vector registers to pass a block in: it takes the word.)
 #if defined(__GNUC__) && (defined(__SSE2__) || !defined(__i386__))
 using Block = unsigned char __attribute__((vector_size(16)));
-// Nonzero when a byte of `b` is below `n`, or equal to `c`.
-inline Block AnyBelow(Block b, unsigned char n) { return static_cast<Block>(b < n); }
-inline Block AnyEqual(Block b, unsigned char c) { return static_cast<Block>(b == c); }
+#else
+using Block = std::uint64_t;
+#endif
+
+inline Block Load(const char* p) {
+    Block b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+struct Group {
+    static constexpr std::ptrdiff_t kBlocks = 4;
+    static constexpr std::ptrdiff_t kSize = kBlocks * static_cast<std::ptrdiff_t>(sizeof(Block));
+    Block b[kBlocks];
+    explicit Group(const char* p)
+        : b{Load(p), Load(p + sizeof(Block)), Load(p + 2 * sizeof(Block)), Load(p + 3 * sizeof(Block))} {}
+};
+
+#if defined(__GNUC__) && (defined(__SSE2__) || !defined(__i386__))
+inline Block Min(Block a, Block b) { return a < b ? a : b; }
+// Nonzero when a byte of the group is below `n` (the smallest of each place
+// is compared once), or equal to `c`.
+inline Block AnyBelow(const Group& g, unsigned char n) {
+    return static_cast<Block>(Min(Min(g.b[0], g.b[1]), Min(g.b[2], g.b[3])) < n);
+}
+inline Block AnyEqual(const Group& g, unsigned char c) {
+    return static_cast<Block>((g.b[0] == c) | (g.b[1] == c)) | static_cast<Block>((g.b[2] == c) | (g.b[3] == c));
+}
 #if defined(__SSE2__)
 // One instruction gathers the top bit of every byte.
 inline bool Any(Block b) { return _mm_movemask_epi8(reinterpret_cast<__m128i>(b)) != 0; }
@@ -48,14 +74,31 @@ inline bool Any(Block b) {
 }
 #endif
 #else
-using Block = std::uint64_t;
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 // Exact for whether there is such a byte (`n` at most 128), not for where.
 inline Block AnyBelow(Block w, unsigned char n) { return (w - kOnes * n) & ~w & kHighBits; }
-inline Block AnyEqual(Block w, unsigned char c) { return AnyBelow(w ^ (kOnes * c), 1); }
+inline Block AnyBelow(const Group& g, unsigned char n) {
+    return (AnyBelow(g.b[0], n) | AnyBelow(g.b[1], n)) | (AnyBelow(g.b[2], n) | AnyBelow(g.b[3], n));
+}
+inline Block AnyEqual(const Group& g, unsigned char c) {
+    return (AnyBelow(g.b[0] ^ (kOnes * c), 1) | AnyBelow(g.b[1] ^ (kOnes * c), 1)) |
+           (AnyBelow(g.b[2] ^ (kOnes * c), 1) | AnyBelow(g.b[3] ^ (kOnes * c), 1));
+}
 inline bool Any(Block b) { return b != 0; }
 #endif
+
+constexpr std::ptrdiff_t kGroup = Group::kSize;
+
+// The first group from `p` in which `maybe` marks a byte, or the last bytes
+// (fewer than a group) before `end`: every byte before the pointer given is
+// one that `maybe` leaves unmarked.
+template <class Maybe>
+const char* SkipUnmarked(const char* p, const char* const end, Maybe maybe) {
+    for (; end - p >= kGroup; p += kGroup)
+        if (Any(maybe(Group(p)))) break;
+    return p;
+}
 
 // The first character of `text` that `is` picks, or '\0' when there is none
 // (a NUL itself is given as '\x01'). `maybe` marks the bytes of a block that
@@ -64,15 +107,11 @@ template <class Maybe, class Is>
 char FirstOf(const std::string& text, Maybe maybe, Is is) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    // Two blocks to a turn of the loop, so that the processor works on them
-    // side by side.
-    for (; end - p >= static_cast<std::ptrdiff_t>(2 * sizeof(Block)); p += 2 * sizeof(Block)) {
-        Block b[2];
-        std::memcpy(b, p, sizeof b);
-        if (Any(maybe(b[0]) | maybe(b[1]))) break;
+    while (p < end) {
+        p = SkipUnmarked(p, end, maybe);
+        for (const char* const stop = std::min(end, p + kGroup); p < stop; ++p)
+            if (is(*p)) return *p == '\0' ? '\x01' : *p;
     }
-    for (; p < end; ++p)
-        if (is(*p)) return *p == '\0' ? '\x01' : *p;
     return '\0';
 }
 
@@ -165,7 +204,7 @@ char BatchDialect::UnsafeCharacter(const std::string& text) const {
     // and above, never 0x7F), and a byte taken for one that is not would be
     // refused, never passed.
     return FirstOf(
-        text, [](Block b) { return AnyBelow(b, 0x20) | AnyEqual(b, '"') | AnyEqual(b, 0x7f); },
+        text, [](const Group& g) { return AnyBelow(g, 0x20) | AnyEqual(g, '"') | AnyEqual(g, 0x7f); },
         kBatchUnsafe);
 }
 
@@ -184,17 +223,10 @@ char ShDialect::AppendScriptArgument(std::string& out, const std::string& path) 
     out += '\'';
     const char* run = begin;  // the start of what is still to be copied
     const char* p = begin;
-    for (;;) {
-        for (; end - p >= static_cast<std::ptrdiff_t>(2 * sizeof(Block)); p += 2 * sizeof(Block)) {
-            Block b[2];
-            std::memcpy(b, p, sizeof b);
-            if (Any(AnyBelow(b[0], 0x0e) | AnyEqual(b[0], '\'') | AnyBelow(b[1], 0x0e) | AnyEqual(b[1], '\'')))
-                break;
-        }
-        if (p == end) break;
-        // A block that may hold such a character, or the last few bytes.
-        const char* const stop = std::min(end, p + 2 * sizeof(Block));
-        for (; p < stop; ++p) {
+    while (p < end) {
+        p = SkipUnmarked(p, end, [](const Group& g) { return AnyBelow(g, 0x0e) | AnyEqual(g, '\''); });
+        // A group that may hold such a character, or the last few bytes.
+        for (const char* const stop = std::min(end, p + kGroup); p < stop; ++p) {
             const char c = *p;
             if (c == '\'') {
                 out.append(run, p);
@@ -295,7 +327,7 @@ char ShDialect::UnsafeCharacter(const std::string& text) const {
     // Quoting passes every byte but these: NUL cannot be in a name at all, and
     // line ends would split a script line. All three are below 0x0e.
     return FirstOf(
-        text, [](Block b) { return AnyBelow(b, 0x0e); },
+        text, [](const Group& g) { return AnyBelow(g, 0x0e); },
         [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
 }
 

@@ -74,6 +74,31 @@ ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts, const std::st
     return *this;
 }
 
+const NameMemo& ScriptBuilder::Learn(const std::string& name, NameMemo& memo, bool quoted) const {
+    if (memo.dialect_ != &dialect_ || memo.name_ != name) {
+        memo.dialect_ = &dialect_;
+        memo.name_ = name;
+        memo.quoted_.clear();
+        memo.hasQuoted_ = quoted;
+        memo.unsafe_ = quoted ? AppendQuoted(memo.quoted_, name) : dialect_.UnsafeCharacter(name);
+    } else if (quoted && !memo.hasQuoted_) {
+        AppendQuoted(memo.quoted_, name);
+        memo.hasQuoted_ = true;
+    }
+    return memo;
+}
+
+ScriptBuilder& ScriptBuilder::QuotedArgument(const std::string& path, NameMemo& memo) {
+    const NameMemo& known = Learn(path, memo, true);
+    text_ += known.quoted_;
+    if (known.unsafe_ != '\0') Unsafe(path);
+    return *this;
+}
+
+void ScriptBuilder::Check(const std::string& text, NameMemo& memo) {
+    if (!hasUnsafe_ && Learn(text, memo, false).unsafe_ != '\0') Unsafe(text);
+}
+
 std::string ScriptPreamble(const FileNameParts& parts, const ScriptDialect& dialect, const std::string& currentFolder) {
     ScriptBuilder b(dialect);
     b.Preamble(parts, currentFolder);

@@ -29,6 +29,22 @@ bool IsLongBaseName(const std::string& baseName, const ScriptDialect& dialect);
 // short path only when the base name is longer than 8 characters.
 FileNameParts SplitFileName(const std::string& text, const Platform& platform);
 
+class ScriptBuilder;
+
+// What one build found out about a name of the user's, kept for the next
+// build: a script rebuilt at every keystroke names the include folders again
+// each time, and those names seldom change. A changed name (or another
+// dialect) is looked at anew.
+class NameMemo {
+private:
+    friend class ScriptBuilder;
+    const ScriptDialect* dialect_ = nullptr;
+    std::string name_;
+    std::string quoted_;  // as QuotedArgument writes it, once asked for
+    bool hasQuoted_ = false;
+    char unsafe_ = '\0';  // the dialect's UnsafeCharacter
+};
+
 // Builds a script (or a command line) piece by piece in one dialect and
 // remembers the first piece of user text that cannot be passed safely.
 class ScriptBuilder {
@@ -56,14 +72,12 @@ public:
     // A path in quotes as an argument of a program (not of cd); a name
     // that starts with "-" is written so that it cannot be read as a switch.
     ScriptBuilder& QuotedArgument(const std::string& path) {
-        if (LooksLikeSwitch(path)) {
-            Check(path);
-            text_ += dialect_.QuoteScriptArgument(dialect_.NotASwitch(path));
-        } else if (dialect_.AppendScriptArgument(text_, path) != '\0') {
-            Unsafe(path);
-        }
+        if (AppendQuoted(text_, path) != '\0') Unsafe(path);
         return *this;
     }
+    // The same, with what `memo` remembers of `path` from an earlier build:
+    // an unchanged name is neither scanned nor quoted again.
+    ScriptBuilder& QuotedArgument(const std::string& path, NameMemo& memo);
     // A bare word that a program takes as a file name: as Bare, and written
     // so that a name starting with "-" cannot be read as a switch.
     ScriptBuilder& Argument(const std::string& name) {
@@ -127,6 +141,8 @@ public:
     void Check(const std::string& text) {
         if (!hasUnsafe_ && !dialect_.IsSafe(text)) Unsafe(text);
     }
+    // The same, with what `memo` remembers of `text`.
+    void Check(const std::string& text, NameMemo& memo);
 
 private:
     // Records `text` as unsafe, unless an earlier text was.
@@ -137,6 +153,16 @@ private:
     }
     // Only such names are rewritten: the others go in as they are, uncopied.
     static bool LooksLikeSwitch(const std::string& name) { return !name.empty() && name[0] == '-'; }
+    // Appends `path` to `out` as QuotedArgument writes it; gives the
+    // dialect's UnsafeCharacter of it.
+    char AppendQuoted(std::string& out, const std::string& path) const {
+        if (!LooksLikeSwitch(path)) return dialect_.AppendScriptArgument(out, path);
+        out += dialect_.QuoteScriptArgument(dialect_.NotASwitch(path));
+        return dialect_.UnsafeCharacter(path);
+    }
+    // `memo` made to hold what is known of `name`, its quoted form too when
+    // `quoted`.
+    const NameMemo& Learn(const std::string& name, NameMemo& memo, bool quoted) const;
 
     const ScriptDialect& dialect_;
     std::string text_;

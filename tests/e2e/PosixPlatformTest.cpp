@@ -31,6 +31,12 @@ TEST(PosixPlatform, PresenceFindsOrdinaryVisibleFilesOnly) {
     EXPECT_TRUE(p.IsFolderPresent((dir / "folder.omb").string()));
     EXPECT_EQ(p.ShortPathName((dir / "game.omb").string()), (dir / "game.omb").string());
     EXPECT_EQ(p.ShortPathName((dir / "nothing").string()), "");
+    // Without short names an existing path is its own short form.
+    std::string shortName = "untouched";
+    EXPECT_EQ(p.ShortPathForm((dir / "game.omb").string(), shortName), Platform::ShortForm::Same);
+    EXPECT_EQ(p.ShortPathForm((dir / "folder.omb").string(), shortName), Platform::ShortForm::Same);
+    EXPECT_EQ(p.ShortPathForm((dir / "nothing").string(), shortName), Platform::ShortForm::Missing);
+    EXPECT_EQ(p.ShortPathForm("", shortName), Platform::ShortForm::Missing);
 }
 
 // A folder's short name is asked at every keystroke and the answer is
@@ -82,6 +88,8 @@ TEST(PosixPlatform, AFolderThatVanishesOrComesBackShowsAtOnce) {
         c.change(top);
         EXPECT_EQ(p.ShortPathName(folder), c.present ? folder : "");
         EXPECT_EQ(p.ShortPathName(folder), c.present ? folder : "");
+        std::string shortName;
+        EXPECT_EQ(p.ShortPathForm(folder, shortName), c.present ? Platform::ShortForm::Same : Platform::ShortForm::Missing);
         ::umount((top / "a/b").c_str());  // after the mount
     }
     // Through a link, and named other than plainly.
@@ -95,6 +103,8 @@ TEST(PosixPlatform, AFolderThatVanishesOrComesBackShowsAtOnce) {
     fs::remove(dir / "real/inc");
     EXPECT_EQ(p.ShortPathName(linked), "");
     EXPECT_EQ(p.ShortPathName(dotted), "");
+    std::string shortName;
+    EXPECT_EQ(p.ShortPathForm(linked, shortName), Platform::ShortForm::Missing);
 }
 
 TEST(PosixPlatform, TheTextViewerIsLookedForOnTheSearchPath) {

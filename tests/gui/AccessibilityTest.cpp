@@ -194,6 +194,37 @@ TEST_F(AccessibilityTest, EveryPanelNamesItsControlsAndTheWindowItsParts) {
     EXPECT_TRUE(window().testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
+// A control's name follows the caption that gives it, when that caption
+// changes while the window is open: its label's, its frame's, its own.
+TEST_F(AccessibilityTest, ANameFollowsTheCaptionThatGivesIt) {
+    Start(SampleSettings(folder()));
+    frmConsole& c = console();
+    program->hub.Route([&] { c.tbsOptions.Select(2); });
+    Pump();
+    struct Case {
+        Control& named;
+        Control& giver;
+    } cases[] = {
+        {c.compile.txtFname, c.compile.Label1},
+        {c.compile.lstInclude, c.compile.fraIncludes},
+        {c.compile.btnCompile, c.compile.btnCompile},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.named.name());
+        QWidget* w = window().panelView(1).WidgetFor(&k.named);
+        ASSERT_NE(w, nullptr);
+        const std::string before = k.giver.caption;
+        const std::string caption = "&Renamed " + k.giver.name();
+        program->hub.Route([&] { k.giver.caption = caption; });
+        EXPECT_EQ(NameOf(w), DrawnText(caption));
+        // A later refresh that changes no caption keeps it.
+        program->hub.Route([] {});
+        EXPECT_EQ(NameOf(w), DrawnText(caption));
+        program->hub.Route([&] { k.giver.caption = before; });
+        EXPECT_EQ(NameOf(w), DrawnText(before).trimmed());
+    }
+}
+
 TEST_F(AccessibilityTest, F10OpensTheMenuBar) {
     Start(SampleSettings(folder()));
     Key(&window(), Qt::Key_F10);

@@ -593,3 +593,65 @@ TEST(CompileIncludeFolders, ARootFolderReachesTheCompilerWhole) {
               "\"c:\\ombril\\programs\\ombril.exe\" -Include \"D:\\\\\" -Include \"C:\\PROGRA~1\\OMBRIL\\LIB\" mygame "
               "-List -Height 0\r\nnotepad mygame.lis\r\nexit\r\n");
 }
+
+// The panel keeps what it found out about each include folder's name from one
+// build to the next (a keystroke rebuilds the script with the same folders):
+// whatever changes between two builds, in the list or on the machine, the
+// script, its safety and the name it refuses are those of a panel building
+// for the first time.
+TEST(CompileIncludeFolders, EveryRebuildNamesTheListAndTheMachineAsTheyAreNow) {
+    for (const auto kind : {FakePlatform::Kind::Windows, FakePlatform::Kind::Posix}) {
+        const bool posix = kind == FakePlatform::Kind::Posix;
+        SCOPED_TRACE(posix ? "POSIX" : "Windows");
+        Bench b(kind);
+        b.app.settings.CompilerPath = posix ? "/opt/ombril/ombril" : kCompiler;
+        const std::string root = posix ? "/lib/" : "C:\\lib\\";
+        const std::string longName(300, 'n');
+        auto folder = [&](const std::string& name) { return root + name; };
+        for (const char* name : {"one", "two", "-dash", "it's"}) b.fake.folders.insert(folder(name));
+        b.fake.folders.insert(folder(longName));
+        b.fake.folders.insert(folder(longName + "b"));
+        b.fake.folders.insert(folder(longName.substr(0, 150) + "m" + longName.substr(151)));
+        if (!posix) b.fake.shortNames[folder("two")] = "C:\\lib\\TWO~1";
+
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"first build", [] {}},
+            {"the file name typed", [&] { b.panel.txtFname.SetText("other.omb"); }},
+            {"a folder renamed in the list to a name as long",
+             [&] { b.panel.lstInclude.items[2] = folder(longName.substr(0, 150) + "m" + longName.substr(151)); }},
+            {"a folder vanished from the machine", [&] { b.fake.folders.erase(folder("one")); }},
+            {"it came back", [&] { b.fake.folders.insert(folder("one")); }},
+            {"a folder given a short form", [&] { b.fake.shortNames[folder("one")] = root + "ONE~1"; }},
+            {"its short form changed", [&] { b.fake.shortNames[folder("one")] = root + "ONE~2"; }},
+            {"its short form gone", [&] { b.fake.shortNames.erase(folder("one")); }},
+            {"the short form gone of a folder that had one from the first",
+             [&] { b.fake.shortNames.erase(folder("two")); }},
+            {"a line break in a listed name", [&] { b.panel.lstInclude.items[1] = folder("tw\no"); }},
+            {"the name mended", [&] { b.panel.lstInclude.items[1] = folder("two"); }},
+            {"a double quote in a listed name", [&] { b.panel.lstInclude.items[0] = folder("o\"ne"); }},
+            {"the name mended", [&] { b.panel.lstInclude.items[0] = folder("one"); }},
+            {"the list shortened", [&] { b.panel.lstInclude.items.resize(2); }},
+            {"the list grown", [&] {
+                 b.panel.lstInclude.items.push_back(folder(longName + "b"));
+                 b.panel.lstInclude.items.push_back(folder("-dash"));
+             }},
+            {"the list emptied", [&] { b.panel.lstInclude.items.clear(); }},
+            {"the list filled again", [&] { b.panel.lstInclude.items = {folder("-dash"), folder(longName)}; }},
+        };
+        b.panel.lstInclude.items = {folder("one"), folder("two"), folder(longName), folder("it's"), folder("-dash"),
+                                    folder("missing")};
+        for (const auto& [what, change] : steps) {
+            SCOPED_TRACE(what);
+            change();
+            b.panel.BuildCompileScript();
+            CompilePanel fresh{b.app};
+            fresh.lstInclude.items = b.panel.lstInclude.items;
+            fresh.txtFname.SetInitialText(b.panel.txtFname.text());
+            fresh.BuildCompileScript();
+            EXPECT_EQ(b.script(), fresh.txtCmdline.text());
+            EXPECT_EQ(b.panel.scriptSafe(), fresh.scriptSafe());
+            EXPECT_EQ(b.panel.unsafeText(), fresh.unsafeText());
+        }
+        EXPECT_NE(b.script().find("-Include " + b.fake.Dialect().QuotePath(folder(longName))), std::string::npos);
+    }
+}

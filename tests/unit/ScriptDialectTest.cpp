@@ -95,7 +95,7 @@ TEST(ScriptDialects, ScanWholeNamesAndReportTheFirstUnsafeCharacter) {
     // wherever the quotes and unsafe characters fall in the blocks it scans.
     std::vector<std::string> texts;
     for (const auto& c : cases) texts.push_back(c.in);
-    for (std::size_t at : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 63u, 4999u}) {
+    for (std::size_t at : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 4999u}) {
         std::string quote = longName, line = longName, both = longName;
         quote[at] = '\'';
         line[at] = '\n';
@@ -124,10 +124,11 @@ TEST(ScriptDialects, ScanWholeNamesAndReportTheFirstUnsafeCharacter) {
     EXPECT_EQ(batch.BareWord("a\0b"s), "\"a\0b\""s);
 }
 
-// The scans look at 32 and 8 bytes at a time, then at the last few one by
-// one: every byte value, at every place of a name that has all three parts,
-// is found exactly when the dialect cannot pass it, and of two the first is
-// reported.
+// The scans look at groups of 64 bytes (four blocks of 16, or of 8 in a
+// word), then at the last few one by one: every byte value, at every place of
+// a name that has two groups and a rest, is found exactly when the dialect
+// cannot pass it, and of two the first is reported; appending the name as an
+// argument quotes and judges it the same.
 TEST(ScriptDialects, EveryByteAtEveryPlaceIsJudgedByTheDialectsRule) {
     ShDialect sh;
     BatchDialect batch;
@@ -136,15 +137,20 @@ TEST(ScriptDialects, EveryByteAtEveryPlaceIsJudgedByTheDialectsRule) {
     auto reported = [](unsigned char c) { return c == 0 ? '\x01' : static_cast<char>(c); };
     for (int byte = 0; byte < 256; ++byte) {
         const auto c = static_cast<unsigned char>(byte);
-        for (std::size_t at = 0; at < 36; ++at) {
-            std::string name(45, 'n');
+        for (std::size_t at = 0; at < 141; ++at) {
+            std::string name(150, 'n');
             name[at] = static_cast<char>(c);
             EXPECT_EQ(sh.UnsafeCharacter(name), shUnsafe(c) ? reported(c) : '\0') << byte << " at " << at;
             EXPECT_EQ(batch.UnsafeCharacter(name), batchUnsafe(c) ? reported(c) : '\0') << byte << " at " << at;
+            std::string out;
+            EXPECT_EQ(sh.AppendScriptArgument(out, name), shUnsafe(c) ? reported(c) : '\0') << byte << " at " << at;
+            EXPECT_EQ(out, sh.QuoteScriptArgument(name)) << byte << " at " << at;
             // A second unsafe character further on does not hide the first.
             name[at + 9] = '\n';
             EXPECT_EQ(sh.UnsafeCharacter(name), shUnsafe(c) ? reported(c) : '\n') << byte << " at " << at;
             EXPECT_EQ(batch.UnsafeCharacter(name), batchUnsafe(c) ? reported(c) : '\n') << byte << " at " << at;
+            out.clear();
+            EXPECT_EQ(sh.AppendScriptArgument(out, name), shUnsafe(c) ? reported(c) : '\n') << byte << " at " << at;
         }
     }
 }

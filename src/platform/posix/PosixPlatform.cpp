@@ -453,6 +453,11 @@ std::string PosixPlatform::ShortPathName(const std::string& path) const {
     return paths_.Exists(path) ? path : std::string();
 }
 
+Platform::ShortForm PosixPlatform::ShortPathForm(const std::string& path, std::string&) const {
+    // No short names here: an existing path is its own.
+    return paths_.Exists(path) ? ShortForm::Same : ShortForm::Missing;
+}
+
 std::vector<std::string> PosixPlatform::SplitCommandLine(const std::string& line) {
     std::vector<std::string> words;
     std::string word;

@@ -56,6 +56,7 @@ public:
     std::uint64_t ProcessId() const override;
     bool IsProcessRunning(std::uint64_t id) const override;
     std::string ShortPathName(const std::string& path) const override;
+    ShortForm ShortPathForm(const std::string& path, std::string& shortName) const override;
     Status StartProcess(const std::string& commandLine, WindowStyle style, StartKind kind) override;
     Status CanStartScripts() const override;
     Status StartScript(const std::string& bytes, WindowStyle style, const std::string& title) override;
