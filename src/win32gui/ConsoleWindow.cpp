@@ -53,9 +53,10 @@ private:
 
 }  // namespace
 
-PanelContainer::PanelContainer(HWND parent, Hub& hub, RECT place, int index) {
+PanelContainer::PanelContainer(HWND parent, Hub& hub, RECT place, int index, bool enabled) {
     const std::string name = "picOptions(" + std::to_string(index) + ")";
-    CreateAs(WS_EX_CONTROLPARENT, kPanelClass, name.c_str(), WS_CHILD | WS_CLIPSIBLINGS, place.left, place.top,
+    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (enabled ? 0 : WS_DISABLED);
+    CreateAs(WS_EX_CONTROLPARENT, kPanelClass, name.c_str(), style, place.left, place.top,
              place.right - place.left, place.bottom - place.top, parent, hub.instance);
     SetWindowLongPtrA(hwnd_, GWLP_ID, kFirstControlId - 10 + index);
 }
@@ -75,11 +76,14 @@ LRESULT PanelContainer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
     : model_(model), hub_(hub), store_(store), stored_(model.geometry, hub.twips) {
-    CreateAs(kConsoleExStyle, kConsoleClass, model.caption.c_str(), kConsoleStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, hub.instance);
+    // Made with its menu bar and where the window will go: a menu set or a
+    // window moved afterwards lays the window out again.
+    menu_ = BuildMenus();
+    const view::PixelRect outer = Placement();
+    CreateAs(kConsoleExStyle, kConsoleClass, model.caption.c_str(), kConsoleStyle, outer.left, outer.top,
+             outer.width, outer.height, nullptr, hub.instance, menu_);
     // Files dragged from the shell come as WM_DROPFILES.
     DragAcceptFiles(hwnd_, TRUE);
-    BuildMenus();
     const view::Twips& t = hub_.twips;
 
     status_ = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
@@ -109,13 +113,7 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, Hub& hub, GeometryStore& store)
     auto panels = model_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         Panel& panel = *panels[i];
-        const view::PanelPlace place = view::PlacePanel(panel, layout, t);
-        const view::PixelRect& c = place.container;
-        const view::PixelRect& f = place.frame;
-        panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, RECT{c.left, c.top, c.right(), c.bottom()},
-                                                      static_cast<int>(i));
-        panels_[i]->framePlace = {f.left, f.top, f.right(), f.bottom()};
-        SetWindowPos(panels_[i]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        places_[i] = view::PlacePanel(panel, layout, t);
         hub_.SetWindow(&panel, hwnd_);
     }
     hub_.SetWindow(&model_, hwnd_);
@@ -144,21 +142,22 @@ void ConsoleWindow::AddToolTips() {
         SendMessageA(tabTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
     for (auto& p : panels_)
-        if (p->view) p->view->AddToolTips();
+        if (p && p->view) p->view->AddToolTips();
 }
 
 ConsoleWindow::~ConsoleWindow() {
     hub_.Remove(this);
     hub_.SetWindow(&model_, nullptr);
     for (Panel* p : model_.panels()) hub_.SetWindow(p, nullptr);
-    for (auto& p : panels_) p->view.reset();
+    for (auto& p : panels_)
+        if (p) p->view.reset();
     ClearAnnotations(tabs_, static_cast<int>(model_.tbsOptions.tabs.size()));
     ClearAnnotations(status_);
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void ConsoleWindow::BuildMenus() {
-    menu_ = CreateMenu();
+HMENU ConsoleWindow::BuildMenus() const {
+    HMENU bar = CreateMenu();
     for (const view::MenuBar::Title& title : menus_.titles()) {
         HMENU popup = CreatePopupMenu();
         for (const view::MenuBar::Entry& entry : title.entries) {
@@ -168,9 +167,9 @@ void ConsoleWindow::BuildMenus() {
                 AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + entry.command),
                             entry.item->caption.c_str());
         }
-        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.menu->caption.c_str());
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.menu->caption.c_str());
     }
-    SetMenu(hwnd_, menu_);
+    return bar;
 }
 
 int ConsoleWindow::MenuId(const std::string& item) const {
@@ -178,8 +177,22 @@ int ConsoleWindow::MenuId(const std::string& item) const {
     return command == view::MenuBar::kNoCommand ? 0 : kFirstMenuId + command;
 }
 
+PanelContainer& ConsoleWindow::PanelWindow(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!panels_[i]) {
+        // Made hidden, and disabled when the panel is, over the tab strip.
+        const view::PixelRect& c = places_[i].container;
+        const view::PixelRect& f = places_[i].frame;
+        panels_[i] = std::make_unique<PanelContainer>(hwnd_, hub_, RECT{c.left, c.top, c.right(), c.bottom()}, index,
+                                                      model_.picOptions[i].enabled);
+        panels_[i]->framePlace = {f.left, f.top, f.right(), f.bottom()};
+        SetWindowPos(panels_[i]->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return *panels_[i];
+}
+
 FormView& ConsoleWindow::panelView(int index) {
-    PanelContainer& p = *panels_[static_cast<std::size_t>(index)];
+    PanelContainer& p = PanelWindow(index);
     if (!p.view) {
         // A panel's controls are made when it first comes into view.
         // Tool tips wait until the window has been painted once.
@@ -223,13 +236,21 @@ SIZE ConsoleWindow::MinimumOuter() const {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-void ConsoleWindow::Show() {
-    stored_ = view::StoredGeometry(model_.geometry, hub_.twips);
+view::PixelRect ConsoleWindow::Placement() const {
     std::vector<view::PixelRect> screens;
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
     const SIZE minimum = MinimumOuter();
-    const view::PixelRect outer = view::PlaceOnScreen(stored_.asked(), minimum.cx, minimum.cy, screens);
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return view::PlaceOnScreen(stored_.asked(), minimum.cx, minimum.cy, screens);
+}
+
+void ConsoleWindow::Show() {
+    stored_ = view::StoredGeometry(model_.geometry, hub_.twips);
+    const view::PixelRect outer = Placement();
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    if (now.left != outer.left || now.top != outer.top || now.right - now.left != outer.width ||
+        now.bottom - now.top != outer.height)
+        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     UpdateWindow(hwnd_);
@@ -245,10 +266,10 @@ Rect ConsoleWindow::GeometryTwips() const {
 }
 
 void ConsoleWindow::FocusPanel(int index, int previous) {
-    HWND now = panels_[static_cast<std::size_t>(index)]->hwnd();
+    HWND now = PanelWindow(index).hwnd();
     HWND focus = GetFocus();
     if (previous >= 0) {
-        HWND old = panels_[static_cast<std::size_t>(previous)]->hwnd();
+        HWND old = PanelWindow(previous).hwnd();
         if (focus && IsChild(old, focus)) panelFocus_[static_cast<std::size_t>(previous)] = focus;
     }
     // The focus stays on the tab strip when the user clicked a tab; otherwise
@@ -276,11 +297,13 @@ void ConsoleWindow::Refresh() {
     int shown = -1;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const Container& c = model_.picOptions[i];
-        HWND container = panels_[i]->hwnd();
+        // A panel that has not been in view has no window yet.
+        if (!panels_[i] && !c.inView) continue;
         if (c.inView) {
             panelView(static_cast<int>(i));
             shown = static_cast<int>(i);
         }
+        HWND container = panels_[i]->hwnd();
         // A panel out of view is hidden and disabled, so that its access
         // keys and its default button do nothing.
         if ((IsWindowVisible(container) != FALSE) != c.inView) ShowWindow(container, c.inView ? SW_SHOWNA : SW_HIDE);
@@ -297,7 +320,7 @@ void ConsoleWindow::Refresh() {
         if (greyed == enabled) EnableMenuItem(menu_, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     });
     // The default button's look follows whether Enter would click it.
-    if (model_.defaultButton && panels_[3]->view) {
+    if (model_.defaultButton && panels_[3] && panels_[3]->view) {
         HWND button = panels_[3]->view->HandleOf(model_.defaultButton);
         const bool ready = model_.DefaultButtonReady();
         const LONG style = GetWindowLongA(button, GWL_STYLE) & 0x0F;
@@ -344,7 +367,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case DM_GETDEFID: {
             // Enter clicks the Extract button while the Spelling panel is in view.
-            if (!model_.DefaultButtonReady() || !panels_[3]->view) return 0;
+            if (!model_.DefaultButtonReady() || !panels_[3] || !panels_[3]->view) return 0;
             const int id = panels_[3]->view->IdOf(model_.defaultButton);
             return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
         }
@@ -356,7 +379,7 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (id == IDOK || id == IDCANCEL) return 0;
             for (auto& p : panels_)
-                if (p->view && p->view->Owns(id)) {
+                if (p && p->view && p->view->Owns(id)) {
                     p->view->OnCommand(id, HIWORD(wParam));
                     return 0;
                 }

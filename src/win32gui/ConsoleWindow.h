@@ -8,6 +8,7 @@
 
 #include "console/Console.h"
 #include "view/ConsoleBars.h"
+#include "view/Layout.h"
 #include "view/Twips.h"
 #include "win32gui/FormView.h"
 #include "win32gui/Windows.h"
@@ -23,7 +24,7 @@ inline constexpr int kStatusBarId = 101;
 // captionless frame and its controls.
 class PanelContainer : public Window {
 public:
-    PanelContainer(HWND parent, Hub& hub, RECT place, int index);
+    PanelContainer(HWND parent, Hub& hub, RECT place, int index, bool enabled);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::unique_ptr<FormView> view;
     HWND frame = nullptr;  // fraSample1 to fraSample4, made with the panel's controls
@@ -47,14 +48,16 @@ public:
 
     frmConsole& model() { return model_; }
     FormView& panelView(int index);
-    HWND container(int index) const { return panels_[static_cast<std::size_t>(index)]->hwnd(); }
+    HWND container(int index) const { return const_cast<ConsoleWindow*>(this)->PanelWindow(index).hwnd(); }
     HWND tabs() const { return tabs_; }
     HWND statusBar() const { return status_; }
     int MenuId(const std::string& item) const;
     std::function<void()> onClosed;
 
 private:
-    void BuildMenus();
+    HMENU BuildMenus() const;
+    // Where the window goes for the geometry in stored_.
+    view::PixelRect Placement() const;
     // The tab strip's and the panels' tool tips.
     void AddToolTips();
     void UpdateClock();
@@ -71,7 +74,10 @@ private:
     HWND status_ = nullptr;
     HWND tabTips_ = nullptr;
     HMENU menu_ = nullptr;
+    // A panel's container is made when it is first needed.
+    PanelContainer& PanelWindow(int index);
     std::array<std::unique_ptr<PanelContainer>, 4> panels_;
+    std::array<view::PanelPlace, 4> places_{};
     std::array<HWND, 4> panelFocus_{};
     view::MenuBar menus_{model_.menus};  // item ids from kFirstMenuId on, by command number
     std::array<std::string, view::kStatusPanels> statusText_;

@@ -29,8 +29,8 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND Window::CreateAs(DWORD exStyle, const char* cls, const char* title, DWORD style, int x, int y, int w, int h,
-                      HWND parent, HINSTANCE instance) {
-    return CreateWindowExA(exStyle, cls, title, style, x, y, w, h, parent, nullptr, instance, this);
+                      HWND parent, HINSTANCE instance, HMENU menu) {
+    return CreateWindowExA(exStyle, cls, title, style, x, y, w, h, parent, menu, instance, this);
 }
 
 void RegisterClasses(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {

@@ -30,7 +30,7 @@ public:
 protected:
     // Creates the window; `this` receives its messages from WM_NCCREATE on.
     HWND CreateAs(DWORD exStyle, const char* cls, const char* title, DWORD style, int x, int y, int w, int h,
-                  HWND parent, HINSTANCE instance);
+                  HWND parent, HINSTANCE instance, HMENU menu = nullptr);
     HWND hwnd_ = nullptr;
 
 private:

@@ -5,8 +5,9 @@
 //    (the console window, title "The Ombril Design Environment"),
 //    "OmbrixDialog" (each modal dialog, titled with its caption), and
 //    "OmbrixPanel" (the four panel containers inside the console, titled
-//    "picOptions(0)" to "picOptions(3)", ids 990 to 993). Message boxes and
-//    the open-file dialog are Windows' own ("#32770").
+//    "picOptions(0)" to "picOptions(3)", ids 990 to 993; each is made when
+//    its panel first comes into view). Message boxes and the open-file
+//    dialog are Windows' own ("#32770").
 //  - Controls are Windows' own classes: Button (buttons, check boxes, option
 //    buttons, frames), Edit, Static (labels, lines, pictures), ListBox (lists
 //    and the folder tree), ComboBox (the drive list), SysTabControl32 (the
