@@ -150,7 +150,8 @@ ConsoleWindow::ConsoleWindow(frmConsole& model, ViewHub& hub, GeometryStore& sto
     hub_.SetWindow(&model_, this);
     hub_.Add(this);
     qApp->installEventFilter(this);
-    Refresh();
+    // The first refresh comes once the form has loaded (Form_Load selects
+    // the panel to show): only that panel's controls are made then.
 }
 
 ConsoleWindow::~ConsoleWindow() {
@@ -249,7 +250,7 @@ void ConsoleWindow::Refresh() {
     }
     for (std::size_t i = 0; i < containers_.size(); ++i) {
         const Container& c = model_.picOptions[i];
-        if (c.inView && panelsInView_) panelView(static_cast<int>(i));
+        if (c.inView) panelView(static_cast<int>(i));
         if (containers_[i]->isHidden() == c.inView) containers_[i]->setVisible(c.inView);
         containers_[i]->setEnabled(c.enabled);
     }
@@ -289,14 +290,6 @@ void ConsoleWindow::ApplyGeometry() {
 }
 
 bool ConsoleWindow::event(QEvent* e) {
-    if (e->type() == QEvent::Show && !panelsInView_) {
-        // The panel in view gets its controls as the window is first shown,
-        // once the settings have chosen it: the one that is in view before
-        // them may never be seen.
-        panelsInView_ = true;
-        for (std::size_t i = 0; i < containers_.size(); ++i)
-            if (model_.picOptions[i].inView) panelView(static_cast<int>(i));
-    }
     const bool handled = QMainWindow::event(e);
     // The focused control shows its focus mark from the start, not only
     // after the first key.

@@ -43,8 +43,7 @@ public:
     Rect GeometryTwips() const;
 
     frmConsole& model() { return model_; }
-    // The panel's controls (made now if they have not been made yet: a
-    // panel's controls are made when it is first in view in the shown window).
+    // The panel's controls (made now if the panel has not been in view yet).
     FormView& panelView(int index);
     QWidget* container(int index) { return containers_[static_cast<std::size_t>(index)]; }
     QTabWidget* tabs() { return tabs_; }
@@ -85,8 +84,6 @@ private:
         std::string date, time;
     };
     ClockWritten clockWritten_;
-    // Whether panels in view get their controls yet (once the window is shown).
-    bool panelsInView_ = false;
     bool unloaded_ = false;
     bool closing_ = false;
     // Whether the frame's size was known when the window was last placed.

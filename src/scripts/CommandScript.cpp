@@ -74,11 +74,16 @@ ScriptBuilder& ScriptBuilder::Preamble(const FileNameParts& parts, const std::st
     return *this;
 }
 
+namespace {
+// Whether `quoted` is `name` between two characters, none of it rewritten.
+bool QuotesPlainly(const std::string& quoted, const std::string& name) {
+    return quoted.size() == name.size() + 2 && quoted.compare(1, name.size(), name) == 0;
+}
+}  // namespace
+
 bool ScriptBuilder::Knows(const NameMemo& memo, const std::string& name) const {
     if (memo.dialect_ != &dialect_) return false;
-    if (!memo.plain_) return memo.name_ == name;
-    return memo.quoted_.size() == name.size() + 2 &&
-           std::char_traits<char>::compare(memo.quoted_.data() + 1, name.data(), name.size()) == 0;
+    return memo.plain_ ? QuotesPlainly(memo.quoted_, name) : memo.name_ == name;
 }
 
 const NameMemo& ScriptBuilder::Learn(const std::string& name, NameMemo& memo, bool quoted) const {
@@ -87,7 +92,7 @@ const NameMemo& ScriptBuilder::Learn(const std::string& name, NameMemo& memo, bo
         memo.quoted_.clear();
         memo.hasQuoted_ = quoted;
         memo.unsafe_ = quoted ? AppendQuoted(memo.quoted_, name) : dialect_.UnsafeCharacter(name);
-        memo.plain_ = quoted && memo.quoted_.size() == name.size() + 2 && memo.quoted_.compare(1, name.size(), name) == 0;
+        memo.plain_ = quoted && QuotesPlainly(memo.quoted_, name);
         if (memo.plain_)
             memo.name_.clear();
         else

@@ -141,8 +141,8 @@ void ConsoleWindow::AddToolTips() {
         tool.lpszText = const_cast<char*>(model_.tbsOptions.tabs[i].toolTip.c_str());
         SendMessageA(tabTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    for (auto& p : panels_)
-        if (p && p->view) p->view->AddToolTips();
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        if (FormView* view = MadeView(i)) view->AddToolTips();
 }
 
 ConsoleWindow::~ConsoleWindow() {
@@ -320,8 +320,8 @@ void ConsoleWindow::Refresh() {
         if (greyed == enabled) EnableMenuItem(menu_, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     });
     // The default button's look follows whether Enter would click it.
-    if (model_.defaultButton && panels_[3] && panels_[3]->view) {
-        HWND button = panels_[3]->view->HandleOf(model_.defaultButton);
+    if (FormView* spelling = MadeView(3); model_.defaultButton && spelling) {
+        HWND button = spelling->HandleOf(model_.defaultButton);
         const bool ready = model_.DefaultButtonReady();
         const LONG style = GetWindowLongA(button, GWL_STYLE) & 0x0F;
         HWND focus = GetFocus();
@@ -367,8 +367,9 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case DM_GETDEFID: {
             // Enter clicks the Extract button while the Spelling panel is in view.
-            if (!model_.DefaultButtonReady() || !panels_[3] || !panels_[3]->view) return 0;
-            const int id = panels_[3]->view->IdOf(model_.defaultButton);
+            FormView* spelling = MadeView(3);
+            if (!model_.DefaultButtonReady() || !spelling) return 0;
+            const int id = spelling->IdOf(model_.defaultButton);
             return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
         }
         case WM_COMMAND: {
@@ -378,9 +379,9 @@ LRESULT ConsoleWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             if (id == IDOK || id == IDCANCEL) return 0;
-            for (auto& p : panels_)
-                if (p && p->view && p->view->Owns(id)) {
-                    p->view->OnCommand(id, HIWORD(wParam));
+            for (std::size_t i = 0; i < panels_.size(); ++i)
+                if (FormView* view = MadeView(i); view && view->Owns(id)) {
+                    view->OnCommand(id, HIWORD(wParam));
                     return 0;
                 }
             return 0;

@@ -76,6 +76,8 @@ private:
     HMENU menu_ = nullptr;
     // A panel's container is made when it is first needed.
     PanelContainer& PanelWindow(int index);
+    // The panel's controls when they have been made, else null.
+    FormView* MadeView(std::size_t index) const { return panels_[index] ? panels_[index]->view.get() : nullptr; }
     std::array<std::unique_ptr<PanelContainer>, 4> panels_;
     std::array<view::PanelPlace, 4> places_{};
     std::array<HWND, 4> panelFocus_{};
